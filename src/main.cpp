@@ -1,8 +1,36 @@
-// Velmora: program entry. Start-up lives in the shell; this file only hands
-// the command line over.
+// Velmora: program entry. Reads the command line, starts the shell and runs
+// the chosen view.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "demos/demos.h"
+#include "shell/app.h"
 
 int main(int argc, char** argv) {
-  std::printf("Velmora %s\n", VELMORA_VERSION_TEXT);
-  return 0;
+  using namespace velmora;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  TAppOptions opts;
+  std::string error;
+  if (!ParseCommandLine(args, opts, error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 2;
+  }
+  if (opts.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (opts.version) {
+    std::printf("Velmora %s\n", VELMORA_VERSION_TEXT);
+    return 0;
+  }
+  int status = StartShell(opts);
+  if (status >= 0) return status;
+  // Until the game's screens exist, the demo scene is the default view.
+  if (opts.mode == "physics-demo") status = RunPhysicsDemo(opts.modeArgs);
+  else if (opts.mode == "effects-demo") status = RunEffectsDemo(opts.modeArgs);
+  else if (opts.mode == "gui-demo") status = RunGuiDemo(opts.modeArgs);
+  else status = RunDemoScene(opts.modeArgs);
+  ShutdownShell();
+  return status;
 }

@@ -1,0 +1,41 @@
+// What the effects subsystem needs from the layers above it.
+//
+// Effects sit below the shell, so they cannot read the game clock, the frame
+// rate or the display size directly. The shell installs these hooks at
+// start-up; tests install their own. Every hook may be left empty: an empty
+// clock reads 0, an empty frame rate reads as "fast enough", an empty
+// virtual size reads 800 x 600 and an empty canvas offset reads 0.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace velmora {
+
+struct TEffectsEnv {
+  std::function<int()> Now;               // game clock G_Now, ms
+  std::function<float()> AverageFps;      // averaged frames per second (cutable emitters)
+  std::function<float()> TargetFps;       // target frames per second (60)
+  std::function<int()> VirtualWidth;      // virtual screen width (800 or wider)
+  std::function<int()> VirtualHeight;     // virtual screen height (600)
+  std::function<int()> CanvasOffsetX;     // x of the 800-wide canvas inside the virtual screen
+  std::function<bool()> GameOver;         // the game session is over (stops the alarm)
+  std::function<float()> ClosingScale;    // village closing scale k for lights (1 normally)
+  std::function<void(const std::string&)> PlaySound;  // play a sound by identifier, once
+};
+
+// The installed hooks. ResetEffects() does not touch them.
+extern TEffectsEnv G_EffectsEnv;
+
+// Convenience readers with the defaults above.
+int EffectsNow();
+float EffectsAverageFps();
+float EffectsTargetFps();
+int EffectsVirtualWidth();
+int EffectsVirtualHeight();
+int EffectsCanvasOffsetX();
+bool EffectsGameOver();
+float EffectsClosingScale();
+void EffectsPlaySound(const std::string& id);
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+// THyperLink: a line of text that reacts like a button: it lights up while
+// hovered, plays the click sound when pressed and reports DePress(ID) when
+// released over it.
+#pragma once
+
+#include <string>
+
+#include "gui/gui_common.h"
+#include "platform/color.h"
+
+namespace velmora {
+
+class THyperLink : public TWidget {
+ public:
+  std::string Text;
+  TColorRef NormalColor = NewColor(40, 40, 40);
+  TColorRef OverColor = NewColor(255, 255, 255);
+  TImageFontRef Font;
+  TListenerRef Listener;
+  int ID = 0;
+  int IsDown = 0;
+
+  void Draw() override;
+  void MouseDown(int button) override;
+  void MouseUp(int button) override;
+};
+
+using THyperLinkRef = std::shared_ptr<THyperLink>;
+
+// A new link; the owner sizes and places it. Not added to the manager.
+THyperLinkRef CreateHyperLink(const std::string& text, const TImageFontRef& font, int id,
+                              const TWidgetRef& listener);
+
+}  // namespace velmora

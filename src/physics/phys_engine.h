@@ -1,0 +1,378 @@
+// The particle engine: a small position-based ("Verlet") simulation in 2D.
+//
+// Bodies are groups of circular particles tied by distance constraints; the
+// world also holds thick static segments and radial force fields. One engine
+// exists per playing field; the owner calls Update once per frame.
+//
+// Ownership: the engine lists and the group chains hold the objects; the
+// back-references (particle -> group, anything -> engine) do not. Game code
+// may keep references to particles and groups after they left the world;
+// their engine pointer is then none.
+//
+// Determinism: every list is walked in its order, all maths is float with a
+// fixed order of operations, and time is read only through the injected
+// clock, so the same inputs give the same bits on every run. The broad
+// phase (UseBroadPhase) only skips work that cannot change a result.
+//
+// Structural changes (adding or removing particles, constraints, groups and
+// statics) go through the Create/Remove functions below, which keep the
+// engine's walk caches in step with the lists.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/list.h"
+#include "core/stream.h"
+
+namespace velmora {
+
+class TPhysEngine;
+class TPhysEngine_Particle;
+class TPhysEngine_Constraint;
+class TPhysEngine_Group;
+class TPhysEngine_Static;
+class TForce;
+class TStaticNode;
+
+using TPhysParticleRef = std::shared_ptr<TPhysEngine_Particle>;
+using TPhysConstraintRef = std::shared_ptr<TPhysEngine_Constraint>;
+using TPhysGroupRef = std::shared_ptr<TPhysEngine_Group>;
+using TPhysStaticRef = std::shared_ptr<TPhysEngine_Static>;
+using TForceRef = std::shared_ptr<TForce>;
+using TPhysEngineRef = std::shared_ptr<TPhysEngine>;
+
+// Where the physics files write their diagnostics. Does nothing unless a
+// debugging build (or a test) installs a hook.
+extern std::function<void(const std::string&)> G_PhysDebugLog;
+void PhysDebugLog(const std::string& text);
+
+// The game clock for every engine without its own Clock (the shell installs
+// G_Now here). Unset, the time is 0.
+extern std::function<int()> G_PhysClock;
+
+// Float to int, truncating toward zero; NaN gives 0 and values out of range
+// saturate (a plain cast would be undefined there).
+int PhysTrunc(float v);
+
+class TPhysEngine_Particle : public std::enable_shared_from_this<TPhysEngine_Particle> {
+ public:
+  TPhysEngine* Physics = nullptr;
+  std::string name = "particle";
+  float x = 0, y = 0;    // position
+  float ox = 0, oy = 0;  // position at the previous step
+  float tx = 0, ty = 0;  // constraint displacement of the current step
+  float mass = 1.0f;     // <= 0: never integrated
+  float friction = 0.75f;
+  float radius = 8.0f;
+  int inactive = 0;
+  int col_occured = 0;
+  float col_friction = 0;
+  TPhysParticleRef nxt;                  // next particle of the same group
+  std::weak_ptr<TPhysEngine_Group> grp;  // owning group
+  int static_ = 0;                       // the "static" flag: pinned
+  int breakable = 0;
+  int WaterDrop = 0;
+  int underwater = 0;
+  int sticky = 0;
+  float sticky_strength = 4.0f;
+  int dusty = 0;
+
+  // A particle appended to the group's chain and to the engine; none when
+  // the group or the engine is none.
+  static TPhysParticleRef Create(const TPhysGroupRef& group, float x, float y, TPhysEngine* engine);
+  // First particle of the group's chain with exactly this name.
+  static TPhysParticleRef Find(const TPhysGroupRef& group, const std::string& name);
+  // Displaces the particle in sub-steps, pushing it out of statics.
+  void Move(float dx, float dy);
+  // Takes the name, or the first free name + "(2)", "(3)", ... in its group.
+  void Rename(const std::string& newName);
+  // Teleports (old position too; velocity becomes zero).
+  void Position(float px, float py);
+  // Shifts the position; velocity becomes zero.
+  void Translate(float dx, float dy);
+  // Removes its constraints, unlinks it from its group and from the engine.
+  void Remove();
+  void Del();
+
+  bool InWorld() const { return inWorld_; }
+
+ private:
+  friend class TPhysEngine;
+  friend class TPhysEngine_Group;
+  bool inWorld_ = false;
+  std::weak_ptr<TList<TPhysEngine_Particle>::Link> link_;
+};
+
+class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
+ public:
+  TPhysEngine* Physics = nullptr;
+  std::string name = "constraint";
+  int ctype = 0;  // PULLPUSH, PULL, PUSH
+  float length = 0;
+  float stiffness = 1.0f;
+  TPhysParticleRef p1, p2;
+  TPhysConstraintRef nxt;  // next constraint of the same group
+  std::weak_ptr<TPhysEngine_Group> grp;
+  uint8_t temporary = 0;  // glue: breaks when stretched
+
+  // None when the engine or group is none, p1 = p2, an end is none, or the
+  // two particles are already tied. Otherwise inserted by length (longest
+  // first, after equals) and appended to the group's chain.
+  static TPhysConstraintRef Create(const TPhysGroupRef& group, const TPhysParticleRef& p1,
+                                   const TPhysParticleRef& p2, TPhysEngine* engine);
+  static TPhysConstraintRef Find(const TPhysGroupRef& group, const std::string& name);
+  void Rename(const std::string& newName);
+  void Remove();
+  void Del();
+
+  bool InWorld() const { return inWorld_; }
+
+ private:
+  friend class TPhysEngine;
+  friend class TPhysEngine_Particle;
+  bool inWorld_ = false;
+  std::weak_ptr<TList<TPhysEngine_Constraint>::Link> link_;
+};
+
+class TPhysEngine_Group : public std::enable_shared_from_this<TPhysEngine_Group> {
+ public:
+  ~TPhysEngine_Group();
+  TPhysEngine* Physics = nullptr;
+  int fall = 0;
+  int fall2 = 0;
+  std::string name = "group";
+  int docollisions = 1;
+  float radius = 0;
+  int selfcollision = 0;
+  int centerx = 0, centery = 0;
+  TPhysParticleRef frstp;
+  TPhysConstraintRef frstc;
+  int water = 0;
+  int class_ = 0;  // the game class code ("class")
+  int boss_class = 0;
+  TList<TPhysEngine_Group> CollideList;
+  TList<TPhysEngine_Group> CollideList2;
+  TList<TPhysEngine_Group> CollideList3;
+  TList<TPhysEngine_Group> CollideListBonus;
+  int inClosedList = 0, inOpenList = 0, CollidedObjects = 0;
+  int ParaziteOnBoard = 0;
+  int ParaziteOnBoardTime = 0;
+  int ParaziteUpdTime = 0;
+  int ActiveStartTime = 0;
+  int Active = 0, Death = 0, Released = 0;
+
+  static TPhysGroupRef Create(TPhysEngine* engine);
+  static TPhysGroupRef Find(const std::string& name, TPhysEngine* engine);
+  // Move on each particle with mass > 0.
+  void Move(float dx, float dy);
+  // Clears the displacements and sets the old positions to the positions.
+  void Reset();
+  void Rename(const std::string& newName);
+  // Places the centre of the particles' box on (x, y); flag != 0 stops the body.
+  void Position(float px, float py, int flag);
+  void Translate(float dx, float dy);
+  void Remove();
+  void Del();
+  // Writes the group file; 1 on success.
+  int Save(const std::string& path, int overwrite);
+  void Scale(float f);
+  // Turns about the centre by `angle` degrees: Turn moves (statics collide),
+  // Rotate teleports.
+  void Turn(float angle);
+  void Rotate(float angle);
+
+  // Empties the four contact lists.
+  void ClearContacts();
+  int ParticleCount() const;
+  bool InWorld() const { return inWorld_; }
+
+ private:
+  friend class TPhysEngine;
+  friend class TPhysEngine_Particle;
+  friend class TPhysEngine_Constraint;
+  // Computes centerx/centery from the particle centres; false when empty.
+  bool CentreFromParticles();
+  void TurnImpl(float angle, bool teleport);
+  bool inWorld_ = false;
+  std::weak_ptr<TList<TPhysEngine_Group>::Link> link_;
+};
+
+class TPhysEngine_Static : public std::enable_shared_from_this<TPhysEngine_Static> {
+ public:
+  int path = 0;
+  std::shared_ptr<TStaticNode> Node, NextNode;
+  int turn = 0;
+  int blocked = 0;
+  float ox = 0, oy = 0;
+  int obstacle = 0;
+  int hp = 0;
+  TPhysEngine* Physics = nullptr;
+  uint8_t Parazite = 0;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  float minx = 0, maxx = 0, miny = 0, maxy = 0;
+  float dx = 0, dy = 0;
+  float radius = 1.0f;
+  float friction = 1.0f;
+  int RayApply = 0, RayTime = 0;
+
+  static TPhysStaticRef Create(float x1, float y1, float x2, float y2, float friction, float radius,
+                               int flag, TPhysEngine* engine);
+  void Move(float mx, float my);
+  // Moves so that the reference point (ox, oy) lands on (x, y).
+  void Position(float px, float py);
+  // Recomputes the bounding box.
+  void Update();
+  void Remove();
+
+  bool InWorld() const { return inWorld_; }
+
+ private:
+  friend class TPhysEngine;
+  bool inWorld_ = false;
+  std::weak_ptr<TList<TPhysEngine_Static>::Link> link_;
+};
+
+class TForce {
+ public:
+  TPhysEngine* Physics = nullptr;
+  int x = 0, y = 0;
+  float strength = 0;
+  float radius = 0;
+  int birth = 0;
+  int life = 0;
+  int death = 0;
+  int constant = 0;
+
+  static TForceRef Create(int x, int y, float radius, float strength, int life, TPhysEngine* engine,
+                          int constant = 0);
+  // Marks the field dead once its life is over (unless constant).
+  void Update();
+  // Adds the field's push on the point (px, py) to fx, fy.
+  void Force(int px, int py, float& fx, float& fy, int underwater) const;
+};
+
+class TPhysEngine {
+ public:
+  enum : int { PULLPUSH = 0, PULL = 1, PUSH = 2 };
+  enum : int { SLEEPSTOPPED = 1, SLEEPOUTOFRANGE = 2 };
+
+  TPhysEngine();
+  ~TPhysEngine();
+  TPhysEngine(const TPhysEngine&) = delete;
+  TPhysEngine& operator=(const TPhysEngine&) = delete;
+
+  float GRAVITY = 100.0f;
+  float GRAVITYX = 0;
+  float GRAVITYY = 0;
+  uint8_t ITERATIONS = 1;
+  float TIMESTEP = 0.05f;
+  float STOPLIMIT = 0.1f;
+  int SLEEPMODE = 0;
+  int RANGECENTERX = 0, RANGECENTERY = 0;
+  int RANGEWIDTH = 0, RANGEHEIGHT = 0;
+  float COLSTOPLIMIT = 0.05f;
+  float PHYSICSTIME = 0;  // smoothed real duration of a step (ms), a statistic only
+  TList<TPhysEngine_Constraint> Constraints;
+  TList<TPhysEngine_Group> Groups;
+  TList<TPhysEngine_Particle> Particles;
+  TList<TPhysEngine_Static> Statics;
+  TList<TForce> Forces;
+  float TimeStepOld = 0;
+  float TimeStepCoef = 0;
+
+  // The game clock of this engine (milliseconds); unset, G_PhysClock is used.
+  std::function<int()> Clock;
+  // Called when a dusty particle hits a static fast (dust effect at x, y).
+  std::function<void(int, int)> OnDust;
+  // true: grids for group pairs and statics and a set for the glue duplicate
+  // check; false: the straightforward loops. Both give the same bits.
+  bool UseBroadPhase = true;
+
+  // Releases the five lists.
+  void Del();
+  void ClearWorld();
+  // World and group files.
+  TPhysGroupRef LoadGroup(const std::string& path, const std::string& name = "");
+  TPhysGroupRef LoadGroup(const TStreamRef& source, const std::string& name = "");
+  int LoadWorldOld(const std::string& path);
+  int LoadWorldOld(const TStreamRef& source);
+  int LoadWorld(const std::string& path);
+  int LoadWorld(const TStreamRef& source);
+  int SaveWorld(const std::string& path, int overwrite);
+  // The SaveWorld text (what SaveWorld writes).
+  std::string WorldText() const;
+
+  // One step.
+  void Update(float dt);
+  void UpdateForces();
+  void ParticleCollisions();
+  void SatisfyConstraints(float dt);
+  void Verlet(float dt);
+
+  // The current game time.
+  int Now() const;
+
+ private:
+  friend class TPhysEngine_Particle;
+  friend class TPhysEngine_Constraint;
+  friend class TPhysEngine_Group;
+  friend class TPhysEngine_Static;
+  friend class TForce;
+
+  struct PairHash {
+    size_t operator()(const std::pair<const void*, const void*>& p) const {
+      return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+    }
+  };
+  static std::pair<const void*, const void*> PairKey(const void* a, const void*b) {
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  }
+
+  // Walk caches: the lists' elements in list order. Removed elements stay
+  // (flagged) until the next compaction so that walks survive removals.
+  void SyncCaches();
+  void CompactConstraints();
+  void AddConstraintSorted(const TPhysConstraintRef& c);
+  bool ConstraintExists(const TPhysEngine_Particle* a, const TPhysEngine_Particle* b) const;
+  void ForgetConstraint(TPhysEngine_Constraint* c);
+  void Resolve(TPhysEngine_Particle* s, TPhysEngine_Particle* p, float dx, float dy, float d);
+  void CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, int now);
+  void UpdateBounds();
+  void MoveParticle(TPhysEngine_Particle* p, float dx, float dy);
+  bool CollideStatic(TPhysEngine_Particle* p, TPhysEngine_Static* st, int n);
+  void BuildGroupGrid();
+  void BuildStaticGrid();
+  void QueryStatics(float x, float y, float r, std::vector<int>& out) const;
+
+  std::vector<TPhysParticleRef> particles_;
+  std::vector<TPhysConstraintRef> constraints_;
+  std::vector<TPhysGroupRef> groups_;
+  std::vector<TPhysStaticRef> statics_;
+  size_t liveConstraints_ = 0;
+  bool constraintsHoles_ = false;
+  bool particlesDirty_ = false, groupsDirty_ = false, staticsDirty_ = false;
+  std::unordered_set<std::pair<const void*, const void*>, PairHash> pairs_;
+
+  // Broad phase state, valid only inside Update.
+  bool inStep_ = false;
+  bool staticGridOn_ = false;
+  float sgCell_ = 64, sgX0_ = 0, sgY0_ = 0;
+  int sgW_ = 0, sgH_ = 0;
+  std::vector<std::vector<int>> sgCells_;
+  std::vector<int> sgBig_;  // statics too large for the grid (always candidates)
+  float ggCell_ = 64, ggX0_ = 0, ggY0_ = 0;
+  int ggW_ = 0, ggH_ = 0;
+  std::vector<std::vector<int>> ggCells_;
+  std::vector<int> ggBig_;
+  std::vector<int> candScratch_;
+  std::vector<int> staticScratch_;
+  std::vector<uint32_t> ggMark_;
+  uint32_t ggStamp_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+// Random numbers from our own generator (xoshiro128** seeded by splitmix64),
+// so a seed replays exactly on every machine and library.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+void SeedRnd(uint64_t seed);
+uint64_t RndSeed();
+// A random integer in [a, b]; either order of a and b is accepted.
+int Rand(int a, int b);
+// A random float in [a, b) (either order).
+float RndF(float a, float b);
+// The same, named as the design does.
+inline float Rnd(float a, float b) { return RndF(a, b); }
+// The raw 32-bit output.
+uint32_t RandU32();
+
+}  // namespace velmora

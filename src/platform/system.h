@@ -1,0 +1,62 @@
+// Operating-system services: environment, folders, dates, the desktop,
+// message boxes, the single-instance lock, the system pointer, and the
+// platform's log hook.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/pixmap.h"
+
+namespace velmora {
+
+// Where the platform reports problems (bad image or sound files, failed
+// device openings). The event log installs itself here; until then lines go
+// to stderr.
+extern std::function<void(const std::string&)> G_PlatformLogHook;
+void PlatformLog(const std::string& text);
+
+// The value of an environment variable, "" when unset.
+std::string GetEnv(const std::string& name);
+// The per-user application-data folder: $XDG_DATA_HOME, else ~/.local/share
+// (the stand-in for the Windows APPDATA value).
+std::string AppDataDir();
+std::string CurrentDir();
+
+// Formats the local time with strftime in the C locale ("%d %b %Y" gives
+// "05 Mar 2026"); the no-argument form uses the current time.
+std::string FormatDateTime(const std::string& pattern);
+std::string FormatDateTime(const std::string& pattern, std::time_t when);
+
+// The desktop mode of the first display. With an override set (tests,
+// --desktop) that size is returned instead; bpp 32 and hz 60 then.
+void DesktopMode(int& width, int& height, int& bpp, int& hz);
+void SetDesktopOverride(int width, int height);  // 0, 0 clears it
+
+// A modal message box; headless (or when the box cannot show) the text goes
+// to stderr. The hook, when set, also receives every message (the log).
+void ShowMessageBox(const std::string& title, const std::string& text);
+extern std::function<void(const std::string& title, const std::string& text)> G_MessageBoxHook;
+
+// Single-instance lock: an flock on "<folder>/<name>.lock". `name` is reduced
+// to letters, digits, '-' and '_' so it can never leave the folder. True when
+// this process holds the lock; false when another process holds it.
+bool AcquireInstanceLock(const std::string& folder, const std::string& name);
+void ReleaseInstanceLock();
+
+// The system pointer.
+void ShowPointer();
+void HidePointer();
+bool PointerShown();
+// Uses a picture as the system pointer with its hot spot; false when the
+// cursor cannot be made (no display). SetArrowCursor returns to the arrow.
+bool SetImageCursor(const TPixmap& picture, int hotX, int hotY);
+void SetArrowCursor();
+
+// Resets every platform module to its start state (drawing state, graphics
+// stack, input, audio voices, collision layers, colours, random seed).
+void ResetPlatform();
+
+}  // namespace velmora

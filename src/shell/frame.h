@@ -1,0 +1,111 @@
+// The frame loop: the game clock, frame pacing, the focus watch with its
+// pause overlay, F12 screenshots and the exit sequence.
+//
+// All game logic runs in frame units: dt = 1 means one sixtieth of a second.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/list.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+namespace velmora {
+
+class TFade;
+
+// Frame-time factor for the current frame.
+class TFrameSync {
+ public:
+  float dt = 1;
+  int UpdTime = 0;
+  int DataTime = 5000;
+  int DelayTime = 200;
+  int64_t InitTime = 0;
+  float TargetFPS = 60;
+
+  // Remembers the current time as the creation time.
+  void Init();
+  // dt = TargetFPS / G_FPSCounter.FPS, or 1 when FPS is 0.
+  void Update();
+};
+
+// Frames per second: FPS is the rate of the last frame, averageFPS the frames
+// counted in the last full second.
+class TFPSCounter {
+ public:
+  int64_t FPS_time = 0;
+  int FPS = 75;
+  int FPS_counter = 0;
+  int averageFPS = 0;
+  int st = 0;
+
+  // Counts one frame.
+  void GetFPS();
+};
+
+extern TFrameSync G_FrameSync;
+extern TFPSCounter G_FPSCounter;
+extern TTimerRef G_FrameTimer;            // 55 Hz pacing
+extern std::shared_ptr<TFade> G_Fade;     // black full-screen fade (pause, exit)
+extern TImageRef G_SuspendImage;          // what frames show while suspended
+extern TImageRef G_ResumeImage;           // the picture at the moment of suspension
+extern int64_t G_FrameNumber;             // frames run so far (the first frame is 1)
+
+// Hooks run by RunMainLoop every pass: A (nothing by default), B (WatchFocus),
+// and the terminate hook on a close request (ExitGame).
+extern std::function<void()> G_FrameHookA;
+extern std::function<void()> G_FrameHookB;
+extern std::function<void()> G_TerminateHook;
+// Enters the current player's result into the score table and saves it; run
+// by the exit sequence (installed by the menus).
+extern std::function<void()> G_SubmitScoreHook;
+// The text of the pause overlay (text 44 of the string table when installed).
+extern std::function<std::string()> G_PauseTextHook;
+// The font of the pause overlay ("FONT_HI" when installed; the built-in
+// font otherwise).
+extern std::function<TImageFontRef()> G_PauseFontHook;
+// Ends the process with a status (default: flushes output and ends at once).
+// Tests replace it.
+extern std::function<void(int)> G_ExitProcessHook;
+// Runs at the start of every frame before anything else (the test mode's
+// scripted input) and after the frame was presented (probe lines).
+extern std::function<void()> G_FrameStartHook;
+extern std::function<void()> G_FrameEndHook;
+
+// Runs frames until the process ends.
+void RunMainLoop();
+// One frame: clock, pacing, mouse, dt, widgets, cursor, events, F12, flip.
+// Also called by modal waits, so the world keeps moving beneath a dialog.
+void RunFrame();
+// The exit sequence: fade out, log the play time, submit the score, close the
+// log, end the process.
+void ExitGame();
+// The focus watch: suspends on focus loss or minimising, resumes on return.
+void WatchFocus();
+// 1: remember the time focus was lost, darken a still picture of the screen;
+// 0: remove the suspended time from the clock and fade back.
+void SuspendOverlay(int s);
+// Writes the canvas to <screenshot folder>/N.bmp, N the smallest free number
+// from 0. Returns the path written, "" when nothing was written.
+std::string SaveScreenshot();
+// The folder screenshots go to ("<user folder>/Screenshots").
+extern std::string G_ScreenshotDir;
+
+// True once the program should stop running frames (exit started). Modal
+// waits stop waiting then.
+bool FrameLoopShouldStop();
+
+// Fixed-step clock for the test mode: every frame advances exactly 1000/60 ms
+// and dt is exactly 1.
+void SetFixedFrameTime(bool on);
+bool FixedFrameTime();
+
+// Puts the frame-loop state back to its start (tests).
+void ResetFrameLoop();
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+// A line of text at the widget's position, in a colour and an optional font
+// (the built-in font when no font is set anywhere).
+#pragma once
+
+#include <string>
+
+#include "platform/color.h"
+#include "platform/graphics.h"
+#include "shell/widget.h"
+
+namespace velmora {
+
+class TLabel : public TWidget {
+ public:
+  std::string text;
+  TColorRef LabelColor = NewColor(200, 200, 200);
+  TImageFontRef Font;
+  int id = 0;
+
+  TLabel() { Clip = 0; }
+  void Draw() override;
+};
+
+}  // namespace velmora

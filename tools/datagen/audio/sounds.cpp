@@ -1,0 +1,561 @@
+// Sound effects: each one is a short recipe over a few voices (tones with
+// glides and FM, filtered noise, knocks, pops, chimes, thuds). The result is
+// cleaned of DC, normalised to -1 dBFS and given 5 ms fades.
+#include "audio/sounds.h"
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "audio/synth.h"
+
+namespace velmora::datagen {
+
+namespace {
+
+using namespace synth;
+
+enum class Band { Low, Band, High };
+
+// A mono sound under construction.
+class Sfx {
+ public:
+  Sfx(double seconds, const std::string& name)
+      : buf_(static_cast<size_t>(seconds * kRate) + 1, 0.0), rng_(SeedOf(name)) {}
+
+  // A tone gliding from f0 to f1 over `glide` seconds, with an attack/decay
+  // envelope, cut at `len`. fmRatio/fmIndex add a modulator whose index
+  // decays with time constant fmDecay; `harm` adds a second and third
+  // harmonic for warmth.
+  void Tone(double at, double len, double f0, double f1, double glide, double amp, double attack,
+            double decay, double fmRatio = 0, double fmIndex = 0, double fmDecay = 1,
+            double harm = 0) {
+    size_t s0 = Index(at);
+    size_t n = static_cast<size_t>(len * kRate);
+    double phase = 0, mphase = 0;
+    for (size_t i = 0; i < n && s0 + i < buf_.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double f = Glide(f0, f1, t, glide);
+      double mod = 0;
+      if (fmIndex > 0) {
+        mod = fmIndex * std::exp(-t / fmDecay) * Sine(mphase);
+        mphase += f * fmRatio / kRate;
+      }
+      double p = phase + mod / kTwoPi;
+      double v = Sine(p);
+      if (harm > 0) v += harm * (0.5 * Sine(2 * p) + 0.25 * Sine(3 * p));
+      double tail = std::min(1.0, (len - t) / 0.005);  // no click at the cut
+      buf_[s0 + i] += amp * v * AttackDecay(t, attack, decay) * tail;
+      phase += f / kRate;
+    }
+  }
+
+  // Filtered noise: the cutoff glides exponentially from c0 to c1 over len.
+  void Noise(double at, double len, double amp, double attack, double decay, double c0, double c1,
+             double q, Band band) {
+    size_t s0 = Index(at);
+    size_t n = static_cast<size_t>(len * kRate);
+    Svf f;
+    for (size_t i = 0; i < n && s0 + i < buf_.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      if (i % 16 == 0) f.Set(Glide(c0, c1, t, len), q);
+      f.Process(rng_.Bipolar());
+      double v = band == Band::Low ? f.low : band == Band::Band ? f.band : f.high;
+      double tail = std::min(1.0, (len - t) / 0.005);
+      buf_[s0 + i] += amp * v * AttackDecay(t, attack, decay) * tail;
+    }
+  }
+
+  // A wooden knock: a short pitched body and a little click of noise.
+  void Knock(double at, double f, double amp) {
+    Tone(at, 0.12, f * 1.5, f, 0.01, amp, 0.001, 0.025, 2.01, 1.2, 0.01);
+    Tone(at, 0.08, f * 2.7, f * 2.6, 0.01, amp * 0.25, 0.001, 0.012);
+    Noise(at, 0.03, amp * 0.5, 0.0005, 0.006, f * 4, f * 3, 1.5, Band::Band);
+  }
+
+  // A bubbly pop: a quick upward glide with a fast decay.
+  void Pop(double at, double f, double amp) {
+    Tone(at, 0.14, f * 0.6, f * 1.6, 0.05, amp, 0.002, 0.035, 0, 0, 1, 0.3);
+  }
+
+  // A low thud for landings.
+  void Thud(double at, double f, double amp) {
+    Tone(at, 0.4, f * 2.2, f, 0.05, amp, 0.002, 0.11, 0, 0, 1, 0.4);
+    Noise(at, 0.15, amp * 0.6, 0.001, 0.03, 900, 200, 0.7, Band::Low);
+  }
+
+  // A glassy chime: inharmonic partials with long, unequal decays.
+  void Chime(double at, double f, double amp, double decay) {
+    static const double ratios[] = {1.0, 2.76, 5.40, 8.93};
+    static const double gains[] = {1.0, 0.45, 0.22, 0.1};
+    for (int k = 0; k < 4; ++k)
+      Tone(at, decay * 4, f * ratios[k], f * ratios[k], 0, amp * gains[k], 0.002, decay / (1 + k));
+  }
+
+  // A small coin: two close high partials that beat a little.
+  void Coin(double at, double f, double amp) {
+    Tone(at, 0.35, f, f, 0, amp, 0.001, 0.09);
+    Tone(at, 0.35, f * 1.503, f * 1.503, 0, amp * 0.7, 0.001, 0.07);
+    Tone(at, 0.2, f * 2.71, f * 2.71, 0, amp * 0.3, 0.001, 0.04);
+  }
+
+  // A soft marimba-like note.
+  void Marimba(double at, double f, double amp) {
+    Tone(at, 0.8, f, f, 0, amp, 0.002, 0.25);
+    Tone(at, 0.4, f * 3.93, f * 3.93, 0, amp * 0.25, 0.001, 0.05);
+    Tone(at, 0.2, f * 9.2, f * 9.2, 0, amp * 0.08, 0.001, 0.015);
+  }
+
+  Rng& rng() { return rng_; }
+
+  // The finished samples: DC removed, 5 ms fades, then the peak brought to
+  // -1 dBFS.
+  std::vector<float> Finish(bool fades = true) {
+    HighPass1 hp(25.0);
+    std::vector<float> out(buf_.size());
+    const size_t fade = static_cast<size_t>(0.005 * kRate);
+    for (size_t i = 0; i < buf_.size(); ++i) {
+      double v = fades ? hp.Process(buf_[i]) : buf_[i];
+      if (fades) {
+        if (i < fade) v *= static_cast<double>(i) / fade;
+        size_t back = buf_.size() - 1 - i;
+        if (back < fade) v *= static_cast<double>(back) / fade;
+      }
+      out[i] = static_cast<float>(v);
+    }
+    double peak = Peak(out);
+    double gain = peak > 0 ? DbToGain(-1.0) / peak : 0.0;
+    for (float& v : out) v = static_cast<float>(v * gain);
+    return out;
+  }
+
+  std::vector<double>& raw() { return buf_; }
+
+ private:
+  size_t Index(double at) const { return static_cast<size_t>(std::max(0.0, at) * kRate); }
+
+  std::vector<double> buf_;
+  Rng rng_;
+};
+
+using Recipe = std::function<std::vector<float>(const std::string&)>;
+
+// Notes used by the tuned sounds (C major pentatonic around C5).
+constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.26, G5 = 783.99, A5 = 880.0, C6 = 1046.5,
+                 E6 = 1318.5, G6 = 1568.0;
+
+std::vector<float> BlockRemove(const std::string& name, int level) {
+  Sfx s(0.25 + 0.12 * level, name);
+  static const double pops[] = {420, 560, 700, 880, 1050};
+  for (int i = 0; i < level; ++i) s.Pop(i * 0.055, pops[i], 0.8 - 0.08 * i);
+  if (level >= 3) s.Chime(level * 0.055, level >= 4 ? G6 : E6, 0.25, 0.15);
+  return s.Finish();
+}
+
+// A looping hum made of whole cycles over exactly `seconds`, so that the
+// last sample leads smoothly into the first.
+std::vector<float> LoopHum(const std::string& name, double seconds) {
+  Sfx s(seconds, name);
+  auto& b = s.raw();
+  b.resize(static_cast<size_t>(seconds * kRate));
+  const double n = static_cast<double>(b.size());
+  // Cycle counts over the loop: a low hum, a beating pair and a shimmer.
+  const struct { double cycles, amp; } parts[] = {
+      {110 * seconds, 0.5}, {220 * seconds, 0.25}, {221 * seconds, 0.25}, {331 * seconds, 0.12},
+      {880 * seconds, 0.05}, {883 * seconds, 0.05}};
+  for (size_t i = 0; i < b.size(); ++i) {
+    double x = i / n;
+    double trem = 0.85 + 0.15 * Sine(x * 4);  // four slow wobbles per loop
+    double v = 0;
+    for (const auto& p : parts) v += p.amp * Sine(x * std::round(p.cycles));
+    b[i] = v * trem;
+  }
+  return s.Finish(false);
+}
+
+const std::map<std::string, Recipe>& Recipes() {
+  static const std::map<std::string, Recipe> r = {
+      {"BLOCK_ARMOR",
+       [](const std::string& n) {
+         Sfx s(0.6, n);
+         s.Tone(0, 0.6, 520, 500, 0.05, 0.7, 0.001, 0.12, 1.41, 3.0, 0.06);
+         s.Tone(0, 0.5, 1310, 1300, 0.05, 0.25, 0.001, 0.08, 1.0, 1.0, 0.05);
+         s.Knock(0, 300, 0.5);
+         return s.Finish();
+       }},
+      {"BLOCK_ICE",
+       [](const std::string& n) {
+         Sfx s(0.5, n);
+         s.Noise(0, 0.12, 0.6, 0.0005, 0.02, 6000, 3000, 1.2, Band::High);
+         s.Chime(0.005, 2093, 0.35, 0.08);
+         s.Chime(0.03, 2637, 0.25, 0.07);
+         s.Chime(0.06, 3136, 0.18, 0.06);
+         return s.Finish();
+       }},
+      {"BLOCK_RELEASE",
+       [](const std::string& n) {
+         Sfx s(0.25, n);
+         s.Tone(0, 0.25, 440, 260, 0.15, 0.7, 0.003, 0.07, 2.0, 0.8, 0.05, 0.3);
+         s.Noise(0, 0.06, 0.15, 0.002, 0.015, 2500, 800, 0.8, Band::Band);
+         return s.Finish();
+       }},
+      {"BLOCK_REMOVE_01", [](const std::string& n) { return BlockRemove(n, 1); }},
+      {"BLOCK_REMOVE_02", [](const std::string& n) { return BlockRemove(n, 2); }},
+      {"BLOCK_REMOVE_03", [](const std::string& n) { return BlockRemove(n, 3); }},
+      {"BLOCK_REMOVE_04", [](const std::string& n) { return BlockRemove(n, 5); }},
+      {"BONUS_EXPLOSION",
+       [](const std::string& n) {
+         Sfx s(1.0, n);
+         s.Thud(0, 55, 0.9);
+         s.Noise(0, 1.0, 0.9, 0.002, 0.18, 3000, 150, 0.8, Band::Low);
+         s.Noise(0.01, 0.3, 0.25, 0.001, 0.05, 5000, 1500, 0.7, Band::Band);
+         return s.Finish();
+       }},
+      {"BONUS_PARABOMB",
+       [](const std::string& n) {
+         Sfx s(0.9, n);
+         s.Tone(0, 0.45, 1400, 500, 0.45, 0.35, 0.02, 1.0);
+         s.Thud(0.45, 60, 0.8);
+         s.Noise(0.45, 0.45, 0.6, 0.002, 0.09, 2500, 200, 0.8, Band::Low);
+         return s.Finish();
+       }},
+      {"BONUS_RESIZE",
+       [](const std::string& n) {
+         Sfx s(0.6, n);
+         s.Tone(0, 0.3, 300, 700, 0.3, 0.6, 0.01, 1.0, 1.0, 2.0, 0.2);
+         s.Tone(0.25, 0.35, 700, 450, 0.2, 0.5, 0.005, 0.12, 1.0, 1.5, 0.1);
+         return s.Finish();
+       }},
+      {"BOSS",
+       [](const std::string& n) {
+         Sfx s(1.3, n);
+         s.Tone(0, 1.3, 98, 62, 1.0, 0.7, 0.05, 0.5, 0.5, 4.0, 0.6, 0.6);
+         s.Tone(0, 1.3, 147, 92, 1.0, 0.35, 0.08, 0.45, 1.0, 2.0, 0.5);
+         s.Noise(0, 1.2, 0.3, 0.05, 0.4, 600, 200, 1.5, Band::Band);
+         return s.Finish();
+       }},
+      {"BRICK_EXPLOSION",
+       [](const std::string& n) {
+         Sfx s(0.8, n);
+         s.Thud(0, 80, 0.6);
+         for (int i = 0; i < 9; ++i) {
+           double at = 0.02 + i * 0.05 + s.rng().Uniform() * 0.03;
+           s.Noise(at, 0.12, 0.45 - i * 0.03, 0.001, 0.02, 900 + s.rng().Uniform() * 1500, 600, 2.5,
+                   Band::Band);
+         }
+         return s.Finish();
+       }},
+      {"BRICK_FALL",
+       [](const std::string& n) {
+         Sfx s(0.45, n);
+         s.Thud(0, 70, 0.8);
+         s.Noise(0.02, 0.2, 0.25, 0.002, 0.04, 1200, 500, 2.0, Band::Band);
+         return s.Finish();
+       }},
+      {"BT_CLICK",
+       [](const std::string& n) {
+         Sfx s(0.1, n);
+         s.Knock(0, 820, 0.8);
+         return s.Finish();
+       }},
+      {"BUILD_ROAD",
+       [](const std::string& n) {
+         Sfx s(0.9, n);
+         for (int i = 0; i < 3; ++i) {
+           s.Knock(i * 0.22, 300 + i * 15, 0.8);
+           s.Noise(i * 0.22 + 0.01, 0.15, 0.2, 0.002, 0.04, 2500, 1000, 1.0, Band::Band);
+         }
+         return s.Finish();
+       }},
+      {"BUILD_START",
+       [](const std::string& n) {
+         Sfx s(0.9, n);
+         s.Knock(0, 320, 0.8);
+         s.Knock(0.15, 340, 0.7);
+         s.Marimba(0.3, C5, 0.4);
+         s.Marimba(0.38, E5, 0.4);
+         s.Marimba(0.46, G5, 0.45);
+         return s.Finish();
+       }},
+      {"CHEST",
+       [](const std::string& n) {
+         Sfx s(0.6, n);
+         s.Tone(0, 0.25, 180, 260, 0.25, 0.3, 0.05, 1.0, 3.3, 2.5, 1.0);  // creak
+         s.Noise(0, 0.25, 0.2, 0.05, 1.0, 600, 1500, 6.0, Band::Band);
+         s.Knock(0.28, 220, 0.9);
+         return s.Finish();
+       }},
+      {"CHEST_COINS",
+       [](const std::string& n) {
+         Sfx s(0.8, n);
+         for (int i = 0; i < 8; ++i) {
+           double at = i * 0.06 + s.rng().Uniform() * 0.03;
+           s.Coin(at, 2200 + s.rng().Uniform() * 1400, 0.4);
+         }
+         return s.Finish();
+       }},
+      {"CLOCK_WARNING",
+       [](const std::string& n) {
+         Sfx s(4.1, n);
+         for (int i = 0; i < 8; ++i) {
+           s.Knock(i * 0.5, i % 2 ? 1400 : 1100, 0.6);
+           if (i % 2 == 0) s.Tone(i * 0.5, 0.5, 880, 880, 0, 0.12, 0.005, 0.12, 2.0, 1.0, 0.05);
+         }
+         return s.Finish();
+       }},
+      {"COMICS_CLICK",
+       [](const std::string& n) {
+         Sfx s(0.07, n);
+         s.Noise(0, 0.05, 0.6, 0.0005, 0.008, 3500, 2000, 1.0, Band::Band);
+         s.Tone(0, 0.05, 1200, 900, 0.02, 0.4, 0.0005, 0.01);
+         return s.Finish();
+       }},
+      {"COMICS_EXPLOSION",
+       [](const std::string& n) {
+         Sfx s(1.6, n);
+         s.Thud(0, 45, 1.0);
+         s.Noise(0, 1.6, 1.0, 0.003, 0.35, 4000, 120, 0.7, Band::Low);
+         s.Noise(0.02, 0.5, 0.3, 0.002, 0.08, 6000, 1500, 0.7, Band::Band);
+         return s.Finish();
+       }},
+      {"COMICS_STONE_01",
+       [](const std::string& n) {
+         Sfx s(0.35, n);
+         s.Thud(0, 110, 0.7);
+         s.Noise(0, 0.15, 0.5, 0.0005, 0.025, 1800, 900, 3.0, Band::Band);
+         return s.Finish();
+       }},
+      {"COMICS_STONE_02",
+       [](const std::string& n) {
+         Sfx s(0.35, n);
+         s.Thud(0, 95, 0.7);
+         s.Noise(0, 0.15, 0.5, 0.0005, 0.03, 1400, 700, 3.0, Band::Band);
+         s.Noise(0.06, 0.1, 0.25, 0.0005, 0.02, 2200, 1200, 3.0, Band::Band);
+         return s.Finish();
+       }},
+      {"COMPLETE_CLOCK",
+       [](const std::string& n) {
+         Sfx s(0.7, n);
+         s.Knock(0, 1300, 0.4);
+         s.Chime(0.02, 1318.5, 0.6, 0.2);
+         return s.Finish();
+       }},
+      {"COMPLETE_COINS",
+       [](const std::string& n) {
+         Sfx s(0.55, n);
+         for (int i = 0; i < 4; ++i) s.Coin(i * 0.05 + s.rng().Uniform() * 0.02, 2600 + i * 250, 0.5);
+         return s.Finish();
+       }},
+      {"COMPLETE_STARS",
+       [](const std::string& n) {
+         Sfx s(1.0, n);
+         const double notes[] = {C6, E6, G6, 2093.0};
+         for (int i = 0; i < 4; ++i) s.Chime(i * 0.07, notes[i], 0.5, 0.22);
+         return s.Finish();
+       }},
+      {"DIALOG_PRINT",
+       [](const std::string& n) {
+         Sfx s(0.035, n);
+         s.Tone(0, 0.03, 1500, 1300, 0.01, 0.5, 0.0005, 0.007);
+         s.Noise(0, 0.02, 0.2, 0.0005, 0.004, 4000, 3000, 1.0, Band::Band);
+         return s.Finish();
+       }},
+      {"FLOOR",
+       [](const std::string& n) {
+         Sfx s(0.7, n);
+         s.Tone(0, 0.7, 62, 66, 0.7, 0.5, 0.06, 0.3, 1.5, 2.0, 0.4, 0.5);
+         s.Noise(0, 0.7, 0.4, 0.05, 0.3, 500, 350, 2.0, Band::Band);
+         s.Knock(0, 160, 0.4);
+         return s.Finish();
+       }},
+      {"FLYING_TEXT",
+       [](const std::string& n) {
+         Sfx s(0.4, n);
+         s.Noise(0, 0.3, 0.35, 0.08, 0.1, 800, 4000, 2.0, Band::Band);
+         s.Tone(0.05, 0.3, E5, A5, 0.12, 0.35, 0.01, 0.1, 2.0, 0.6, 0.1);
+         return s.Finish();
+       }},
+      {"PARAZITE_CAPTURE",
+       [](const std::string& n) {
+         Sfx s(0.7, n);
+         s.Tone(0, 0.7, 400, 90, 0.55, 0.7, 0.01, 0.25, 1.5, 4.0, 0.3, 0.4);
+         s.Pop(0.5, 200, 0.4);
+         return s.Finish();
+       }},
+      {"PARAZITE_CLICK",
+       [](const std::string& n) {
+         Sfx s(0.16, n);
+         s.Pop(0, 260, 0.8);
+         s.Noise(0, 0.05, 0.2, 0.001, 0.01, 1200, 600, 2.0, Band::Band);
+         return s.Finish();
+       }},
+      {"PARAZITE_REMOVE",
+       [](const std::string& n) {
+         Sfx s(0.6, n);
+         s.Pop(0, 300, 0.8);
+         s.Noise(0, 0.2, 0.3, 0.001, 0.04, 3000, 600, 0.8, Band::Low);
+         s.Chime(0.06, G5 * 2, 0.25, 0.12);
+         s.Chime(0.12, E6, 0.2, 0.12);
+         return s.Finish();
+       }},
+      {"PARAZITE_REMOVE_VILLAGE",
+       [](const std::string& n) {
+         Sfx s(0.8, n);
+         s.Thud(0, 90, 0.5);
+         s.Pop(0, 240, 0.7);
+         s.Noise(0, 0.4, 0.35, 0.002, 0.08, 3500, 400, 0.8, Band::Low);
+         s.Chime(0.08, C6, 0.25, 0.15);
+         s.Chime(0.15, G6, 0.2, 0.15);
+         return s.Finish();
+       }},
+      {"PORTAL",
+       [](const std::string& n) {
+         Sfx s(2.8, n);
+         for (int k = 0; k < 3; ++k)
+           s.Tone(0, 2.3, 110 * (k + 1), 220 * (k + 1) * 1.003, 2.0, 0.25 / (k + 1), 1.2, 0.6, 2.0,
+                  1.5, 2.0);
+         s.Noise(0, 2.2, 0.3, 1.5, 0.4, 300, 5000, 1.5, Band::Band);
+         const double notes[] = {C5, E5, G5, C6, E6};
+         for (int i = 0; i < 5; ++i) s.Chime(1.6 + i * 0.09, notes[i], 0.3, 0.3);
+         return s.Finish();
+       }},
+      {"PUSHER",
+       [](const std::string& n) {
+         Sfx s(0.55, n);
+         s.Noise(0, 0.4, 0.4, 0.03, 0.2, 300, 900, 3.0, Band::Band);
+         s.Tone(0, 0.4, 70, 90, 0.4, 0.3, 0.03, 0.2, 2.0, 1.5, 0.3);
+         s.Knock(0.4, 200, 0.7);
+         return s.Finish();
+       }},
+      {"RAY", [](const std::string& n) { return LoopHum(n, 1.0); }},
+      {"RAY_END",
+       [](const std::string& n) {
+         Sfx s(0.5, n);
+         s.Tone(0, 0.5, 660, 110, 0.4, 0.6, 0.002, 0.15, 1.0, 2.0, 0.2);
+         s.Noise(0, 0.2, 0.15, 0.001, 0.05, 3000, 500, 1.0, Band::Band);
+         return s.Finish();
+       }},
+      {"RAY_START",
+       [](const std::string& n) {
+         Sfx s(0.8, n);
+         s.Tone(0, 0.8, 110, 660, 0.7, 0.5, 0.3, 0.5, 2.0, 1.5, 1.0);
+         s.Tone(0, 0.8, 220, 1320, 0.7, 0.15, 0.4, 0.5);
+         return s.Finish();
+       }},
+      {"REDLINE_WARNING",
+       [](const std::string& n) {
+         Sfx s(2.2, n);
+         for (int i = 0; i < 4; ++i) {
+           double at = i * 0.55;
+           s.Tone(at, 0.25, 523.25, 523.25, 0, 0.45, 0.02, 0.12, 1.0, 1.2, 0.1, 0.4);
+           s.Tone(at + 0.25, 0.28, 392.0, 392.0, 0, 0.45, 0.02, 0.12, 1.0, 1.2, 0.1, 0.4);
+         }
+         return s.Finish();
+       }},
+      {"RED_LINE",
+       [](const std::string& n) {
+         Sfx s(0.7, n);
+         s.Noise(0, 0.6, 0.5, 0.1, 0.25, 600, 3000, 3.0, Band::Band);
+         s.Tone(0, 0.6, 200, 400, 0.5, 0.3, 0.1, 0.3, 1.5, 1.0, 0.4);
+         return s.Finish();
+       }},
+      {"SCORE_COUNT",
+       [](const std::string& n) {
+         Sfx s(0.05, n);
+         s.Tone(0, 0.045, 1760, 1760, 0, 0.6, 0.0005, 0.01, 2.0, 0.5, 0.01);
+         return s.Finish();
+       }},
+      {"SLIDE_IN",
+       [](const std::string& n) {
+         Sfx s(0.45, n);
+         s.Noise(0, 0.4, 0.7, 0.12, 0.12, 400, 2600, 2.5, Band::Band);
+         s.Knock(0.38, 400, 0.25);
+         return s.Finish();
+       }},
+      {"SLIDE_OUT",
+       [](const std::string& n) {
+         Sfx s(0.45, n);
+         s.Noise(0, 0.4, 0.7, 0.08, 0.14, 2600, 400, 2.5, Band::Band);
+         return s.Finish();
+       }},
+      {"THERMOMETER",
+       [](const std::string& n) {
+         Sfx s(1.2, n);
+         for (int i = 0; i < 10; ++i) s.Pop(i * 0.08, 300 * std::pow(1.12, i), 0.6);
+         s.Chime(0.85, C6, 0.4, 0.2);
+         return s.Finish();
+       }},
+      {"TROLLEY_OUT",
+       [](const std::string& n) {
+         Sfx s(0.9, n);
+         s.Noise(0, 0.85, 0.5, 0.08, 0.4, 250, 500, 2.0, Band::Band);
+         for (int i = 0; i < 6; ++i) s.Knock(0.05 + i * 0.13, 180, 0.25);
+         s.Tone(0.1, 0.3, 1800, 2100, 0.3, 0.08, 0.05, 0.1, 1.01, 1.0, 0.3);  // squeak
+         return s.Finish();
+       }},
+      {"TROPHY",
+       [](const std::string& n) {
+         Sfx s(1.4, n);
+         const double notes[] = {G5, C6, E6, G6};
+         for (int i = 0; i < 4; ++i) s.Chime(i * 0.09, notes[i], 0.45, 0.3);
+         s.Noise(0, 0.5, 0.15, 0.1, 0.2, 5000, 8000, 1.0, Band::High);
+         return s.Finish();
+       }},
+  };
+  return r;
+}
+
+}  // namespace
+
+const std::vector<SoundDef>& SoundList() {
+  static const std::vector<SoundDef> list = [] {
+    std::vector<SoundDef> l;
+    for (const auto& [id, recipe] : Recipes()) l.push_back({id, id == "RAY"});
+    return l;
+  }();
+  return list;
+}
+
+std::vector<float> RenderSound(const std::string& id) {
+  auto it = Recipes().find(id);
+  if (it == Recipes().end()) return {};
+  return it->second("SOUND_" + id);
+}
+
+std::string SoundFileName(const std::string& id) {
+  std::string s;
+  for (unsigned char c : id) s += static_cast<char>(std::tolower(c));
+  return s + ".wav";
+}
+
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int rate) {
+  std::vector<uint8_t> out;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + data);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate * 2));
+  u16(2);
+  u16(16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  u32(data);
+  for (float v : samples) {
+    long q = std::lround(std::clamp(static_cast<double>(v), -1.0, 1.0) * 32767.0);
+    u16(static_cast<uint16_t>(static_cast<int16_t>(q)));
+  }
+  return out;
+}
+
+}  // namespace velmora::datagen

@@ -1,0 +1,64 @@
+// The contact sheet: every picture of the manifest, scaled into a cell with
+// its identifier, frame count and size, on one large PNG for review.
+#include <algorithm>
+#include <cstdio>
+
+#include "decl_util.h"
+
+namespace velmora::datagen {
+
+bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter) {
+  const int cell_w = 200, cell_h = 170, cols = 10, pic_h = 130;
+  std::vector<const Pic*> pics;
+  for (const auto* list : {&m.pics, &m.loose_pics})
+    for (const auto& p : *list)
+      if (filter.empty() || p.id.find(filter) != std::string::npos || p.path.find(filter) != std::string::npos)
+        pics.push_back(&p);
+  int n = int(pics.size());
+  int rows = (n + cols - 1) / cols;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell_w, rows * cell_h);
+  cairo_t* cr = cairo_create(sheet);
+  cairo_set_source_rgb(cr, 0.2, 0.21, 0.24);
+  cairo_paint(cr);
+  TextStyle st = Style(Face::Sans, 10);
+  st.outline_width = 0;
+  st.shadow = 0;
+  for (int i = 0; i < n; ++i) {
+    const Pic& p = *pics[i];
+    double x = (i % cols) * cell_w, y = (i / cols) * cell_h;
+    // Checkerboard behind, so transparency shows.
+    for (int cy = 0; cy < pic_h; cy += 10)
+      for (int cx = 0; cx < cell_w - 8; cx += 10) {
+        bool dark = ((cx + cy) / 10) % 2;
+        cairo_set_source_rgb(cr, dark ? 0.55 : 0.65, dark ? 0.55 : 0.65, dark ? 0.58 : 0.68);
+        cairo_rectangle(cr, x + 4 + cx, y + 4 + cy, 10, 10);
+        cairo_fill(cr);
+      }
+    cairo_surface_t* s = p.Render();
+    double sw = p.SheetWidth(), sh = p.SheetHeight();
+    double k = std::min({(cell_w - 8) / sw, pic_h / sh, 1.0});
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 4, y + 4, cell_w - 8, pic_h);
+    cairo_clip(cr);
+    cairo_translate(cr, x + 4 + (cell_w - 8 - sw * k) / 2, y + 4 + (pic_h - sh * k) / 2);
+    cairo_scale(cr, k, k);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    std::string label = p.id.empty() ? p.path : p.id;
+    char info[64];
+    std::snprintf(info, sizeof info, "%dx%d%s", p.w, p.h,
+                  p.frames >= 1 ? (" x" + std::to_string(p.frames)).c_str() : "");
+    DrawText(cr, FitText(st, label, cell_w - 6), label, x + cell_w / 2.0, y + pic_h + 14);
+    DrawText(cr, st, info, x + cell_w / 2.0, y + pic_h + 28);
+  }
+  cairo_destroy(cr);
+  bool ok = WritePng(sheet, out_png);
+  cairo_surface_destroy(sheet);
+  std::printf("contact sheet: %d pictures -> %s\n", n, out_png.c_str());
+  return ok;
+}
+
+}  // namespace velmora::datagen

@@ -1,0 +1,426 @@
+// The pictures the shell and the interface use: loading screen, cursors,
+// wide-screen borders, lights, buttons, check boxes, sliders, panels and the
+// conversation frames and portraits.
+#include <algorithm>
+#include <cmath>
+
+#include "decl_util.h"
+
+namespace velmora::datagen {
+
+namespace {
+
+void PaintCursorArrow(cairo_t* cr, int, int w, int h) {
+  RenderSvgTemplate(cr, "cursor_arrow", {}, 0, 0, w, h);
+}
+void PaintCursorHand(cairo_t* cr, int, int w, int h) {
+  RenderSvgTemplate(cr, "cursor_hand", {}, 0, 0, w, h);
+}
+void PaintCursorNo(cairo_t* cr, int, int w, int h) {
+  RenderSvgTemplate(cr, "cursor_no", {}, 0, 0, w, h);
+}
+
+void PaintBusy(cairo_t* cr, int frame, int w, int h) {
+  // A turning gear.
+  DrawGear(cr, w / 2.0, h / 2.0, w * 0.42, 8, frame * (M_PI / 4) / 8 * 2, pal::kGold);
+}
+
+void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
+  // Bar frame; the empty slot is at (103, 58), 400 x 36.
+  const double sx = 103, sy = 58, sw = 400, sh = 36;
+  DrawWoodRect(cr, 80, 40, w - 84, 72, 30, pal::kWood);
+  RoundRect(cr, sx - 3, sy - 3, sw + 6, sh + 6, 18);
+  SetColor(cr, Hex(0x3B2512));
+  cairo_fill(cr);
+  RoundRect(cr, sx, sy, sw, sh, 16);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, sy, 0, sy + sh);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.27, 0.17, 0.09);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.42, 0.29, 0.17);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  // A friendly creature holding the bar at the left end.
+  CreatureLook look;
+  look.fill = pal::kBlock[3];
+  look.mark = 3;
+  look.mouth = 4;
+  DrawCreature(cr, look, 4, 2, 26, 100, 100);
+  // Rope loops over the bar.
+  for (double rx : {180.0, 420.0}) {
+    DrawRope(cr, rx, 0, rx, 44, 6);
+    Ellipse(cr, rx, 44, 7, 5);
+    ShadedFillRound(cr, Hex(0xD2A866), rx, 44, 7, 1.5);
+  }
+}
+
+void PaintLoadingFull(cairo_t* cr, int, int w, int h) {
+  RoundRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  ShadedFill(cr, pal::kBlock[1], 0, 0, w, h, 0);
+  // Diagonal candy stripes.
+  cairo_set_line_width(cr, 9);
+  for (int x = -h; x < w + h; x += 26) {
+    cairo_move_to(cr, x, h);
+    cairo_line_to(cr, x + h, 0);
+  }
+  SetColor(cr, Lighten(pal::kBlock[1], 0.4), 0.45);
+  cairo_stroke(cr);
+  Gloss(cr, 0, 0, w, h * 1.2, 0.55);
+  cairo_restore(cr);
+  RoundRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
+  SetColor(cr, Darken(pal::kBlock[1], 0.5));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+void PaintBorder(cairo_t* cr, int, int w, int h, bool left) {
+  // A carved wooden pillar with a vine, filling the wide-screen side bands.
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+  RGB a = Darken(pal::kWoodDark, 0.35), b = pal::kWoodDark;
+  cairo_pattern_add_color_stop_rgb(p, left ? 0 : 1, a.r, a.g, a.b);
+  cairo_pattern_add_color_stop_rgb(p, left ? 1 : 0, b.r, b.g, b.b);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  double px = left ? w - 46 : 6;
+  DrawWoodRect(cr, px, -10, 40, h + 20, 8, pal::kWood);
+  Rng rng(left ? 7 : 9);
+  cairo_set_line_width(cr, 3);
+  for (double y = 20; y < h; y += 38) {
+    double x = px + 20 + 12 * std::sin(y * 0.05);
+    Ellipse(cr, x + (int(y) % 76 ? 10 : -10), y, 9, 5);
+    ShadedFill(cr, Hex(0x4FA53A), x - 10, y - 5, 20, 10, 1.2);
+  }
+  cairo_move_to(cr, px + 20, 0);
+  for (double y = 0; y <= h; y += 10) cairo_line_to(cr, px + 20 + 12 * std::sin(y * 0.05), y);
+  SetColor(cr, Hex(0x2F6B2A));
+  cairo_stroke(cr);
+}
+
+void PaintShadow(cairo_t* cr, int, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(s);
+  RoundRect(c, w * 0.2, h * 0.2, w * 0.6, h * 0.6, w * 0.16);
+  cairo_set_source_rgba(c, 0.1, 0.05, 0.12, 0.7);
+  cairo_fill(c);
+  cairo_destroy(c);
+  Blur(s, int(w * 0.12));
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(s);
+}
+
+void PaintHoverUp(cairo_t* cr, int, int w, int h) {
+  // The crane hook's pulley.
+  double cx = w / 2.0, cy = h / 2.0, r = w * 0.36;
+  Ellipse(cr, cx, cy, r, r);
+  ShadedFillRound(cr, pal::kSteel, cx, cy, r, 2);
+  Ellipse(cr, cx, cy, r * 0.45, r * 0.45);
+  ShadedFillRound(cr, pal::kGold, cx, cy, r * 0.45, 1.5);
+}
+
+void PaintCheckbox(cairo_t* cr, int, int w, int h, bool on) {
+  double m = 4;
+  SoftShadow(cr, w, h, [&](cairo_t* c) {
+    RoundRect(c, m, m, w - 2 * m, h - 2 * m, 7);
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_fill(c);
+  }, 1, 2, 3, 0.4);
+  DrawWoodRect(cr, m, m, w - 2 * m - 1, h - 2 * m - 1, 7, pal::kWood);
+  RoundRect(cr, m + 6, m + 6, w - 2 * m - 13, h - 2 * m - 13, 4);
+  ShadedFill(cr, pal::kParchment, m + 6, m + 6, w - 2 * m - 13, h - 2 * m - 13, 1.5);
+  if (on) DrawGlyph(cr, Glyph::Check, w / 2.0 + 1, h / 2.0 - 1, w * 0.36, pal::kBlock[1]);
+}
+
+void PaintTrack(cairo_t* cr, int, int w, int h, bool full) {
+  double ty = h * 0.3, th = h * 0.4;
+  RoundRect(cr, 2, ty - 2, w - 4, th + 4, th / 2 + 2);
+  SetColor(cr, Hex(0x3B2512));
+  cairo_fill(cr);
+  RoundRect(cr, 4, ty, w - 8, th, th / 2);
+  if (full) {
+    ShadedFill(cr, pal::kBlock[1], 4, ty, w - 8, th, 0);
+    Gloss(cr, 4, ty, w - 8, th * 1.4, 0.5);
+  } else {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, ty, 0, ty + th);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.27, 0.17, 0.09);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.31, 0.18);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
+}
+
+void PaintMarker(cairo_t* cr, int, int w, int h, bool on) {
+  RGB b = on ? Lighten(pal::kGold, 0.1) : pal::kWoodLight;
+  SoftShadow(cr, w, h, [&](cairo_t* c) {
+    RoundRect(c, 4, 3, w - 8, h - 7, 8);
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_fill(c);
+  }, 1, 2, 3, 0.45);
+  RoundRect(cr, 4, 3, w - 9, h - 8, 8);
+  ShadedFill(cr, b, 4, 3, w - 9, h - 8, 2.2);
+  for (int i = -1; i <= 1; ++i) {
+    double x = w / 2.0 + i * 5 - 0.5;
+    cairo_move_to(cr, x, h * 0.3);
+    cairo_line_to(cr, x, h * 0.62);
+  }
+  SetColor(cr, Darken(b, 0.4), 0.8);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  Gloss(cr, 4, 3, w - 9, h - 8, 0.4);
+}
+
+void PaintScrollEnd(cairo_t* cr, int, int w, int h, bool top) {
+  // A parchment roll: the rolled edge, then the paper continuing toward the body.
+  double ry = top ? 4 : h - 16, rh = 12;
+  if (top) {
+    cairo_rectangle(cr, 5, ry + rh / 2, w - 11, h - ry - rh / 2);
+  } else {
+    cairo_rectangle(cr, 5, 0, w - 11, ry + rh / 2);
+  }
+  SetColor(cr, Hex(0xFFE899));
+  cairo_fill(cr);
+  RoundRect(cr, 1, ry, w - 2, rh, rh / 2);
+  ShadedFill(cr, pal::kParchmentDark, 1, ry, w - 2, rh, 1.8);
+  for (double x : {3.0, w - 9.0}) {
+    Ellipse(cr, x + 3, ry + rh / 2, 4, rh / 2);
+    ShadedFillRound(cr, pal::kWood, x + 3, ry + rh / 2, 5, 1.2);
+  }
+}
+
+void PaintSideScroll(cairo_t* cr, int frame, int w, int h, bool left) {
+  RGB b = pal::kWoodLight;
+  if (frame == 1) b = Lighten(b, 0.15);
+  if (frame == 2) b = Darken(b, 0.1);
+  double dy = frame == 2 ? 1 : 0;
+  double x0 = left ? 0 : 6, x1 = left ? w - 6 : w;
+  cairo_move_to(cr, left ? x0 : x1, 6 + dy);
+  cairo_line_to(cr, left ? x1 - 12 : x0 + 12, 6 + dy);
+  cairo_curve_to(cr, left ? x1 : x0, 6 + dy, left ? x1 : x0, 6 + dy, left ? x1 : x0, 18 + dy);
+  cairo_line_to(cr, left ? x1 : x0, h - 18 + dy);
+  cairo_curve_to(cr, left ? x1 : x0, h - 6 + dy, left ? x1 : x0, h - 6 + dy, left ? x1 - 12 : x0 + 12, h - 6 + dy);
+  cairo_line_to(cr, left ? x0 : x1, h - 6 + dy);
+  cairo_close_path(cr);
+  ShadedFill(cr, b, 0, 0, w, h, 2.5);
+  DrawGlyph(cr, left ? Glyph::Left : Glyph::Right, (x0 + x1) / 2.0, h / 2.0 + dy, 16,
+            frame == 1 ? pal::kHighlight : pal::kCream);
+}
+
+// The options panel carries its captions painted on.
+void PaintOptions(cairo_t* cr, int f, int w, int h) {
+  PanelPainter("Options")(cr, f, w, h);
+  TextStyle st;
+  st.face = Face::Comic;
+  st.size = 20;
+  st.fill = pal::kInk;
+  st.outline_width = 0;
+  st.shadow = 0;
+  auto label = [&](const std::string& s, double x, double y) {
+    double tw;
+    TextExtent(st, s, &tw, nullptr);
+    DrawText(cr, st, s, x + tw / 2, y);
+  };
+  label("Music", 58, 110);
+  label("Sound", 58, 173);
+  label("Mouse speed", 58, 238);
+  label("Full screen", 98, 305);
+  label("Wide screen", 98, 340);
+  label("Custom cursor", 98, 375);
+}
+
+void PaintHelpFrame(cairo_t* cr, int f, int w, int h) {
+  PanelPainter("How to play")(cr, f, w, h);
+  TextStyle st;
+  st.face = Face::Comic;
+  st.size = 18;
+  st.fill = pal::kInk;
+  st.outline_width = 0;
+  st.shadow = 0;
+  const char* lines[] = {
+      "Little block creatures roll in on trolleys.",
+      "Steer the crane with the mouse and click to drop",
+      "the creature it holds onto the stage.",
+      "",
+      "Three or more of one colour that touch are freed:",
+      "they hop home to the village and you score points.",
+      "Chain several groups for combos!",
+      "",
+      "Keep the pile below the red line, or the level ends.",
+      "In normal mode the clock runs: be quick.",
+      "",
+      "Bonus blocks explode, shrink, freeze or fire a ray.",
+      "Chests hold coins; armoured blocks need more hits.",
+      "",
+      "Coins build huts, taverns and more in the village.",
+      "Press Escape for the game menu at any time.",
+  };
+  double y = 88;
+  for (const char* l : lines) {
+    if (*l) {
+      double tw;
+      TextExtent(st, l, &tw, nullptr);
+      DrawText(cr, st, l, w / 2.0, y);
+    }
+    y += 25;
+  }
+}
+
+void PaintDialogCloud(cairo_t* cr, int, int w, int h) {
+  // A speech cloud with its tail down-left toward the speaker.
+  auto shape = [&](cairo_t* c) {
+    RoundRect(c, 6, 4, w - 14, h - 30, 28);
+    cairo_move_to(c, 40, h - 30);
+    cairo_line_to(c, 22, h - 4);
+    cairo_line_to(c, 72, h - 30);
+    cairo_close_path(c);
+  };
+  SoftShadow(cr, w, h, [&](cairo_t* c) { shape(c); cairo_set_source_rgb(c, 0, 0, 0); cairo_fill(c); }, 2, 3, 5, 0.4);
+  shape(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  ShadedFill(cr, Lighten(pal::kParchment, 0.5), 0, 0, w, h, 0);
+  RoundRect(cr, 6, 4, w - 14, h - 30, 28);
+  SetColor(cr, pal::kInk);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 41, h - 31);
+  cairo_line_to(cr, 22, h - 4);
+  cairo_line_to(cr, 71, h - 31);
+  cairo_stroke(cr);
+}
+
+void PaintPortraitFrame(cairo_t* cr, int, int w, int h) {
+  double r = 24;
+  SoftShadow(cr, w, h, [&](cairo_t* c) { RoundRect(c, 3, 3, w - 8, h - 8, r); cairo_set_source_rgb(c, 0, 0, 0); cairo_fill(c); }, 2, 3, 4, 0.45);
+  DrawWoodRect(cr, 2, 2, w - 7, h - 7, r, pal::kWood);
+  RoundRect(cr, 11, 11, w - 25, h - 25, r - 8);
+  cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.4, h * 0.35, 2, w / 2.0, h / 2.0, w * 0.6);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.97, 0.86);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.85, 0.93, 0.98);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+void DeclareInterface(Manifest& m) {
+  const std::string I = "Init";
+  const std::string gui = "data/img/gui/";
+
+  // Loading screen.
+  m.Image("IMAGE_LOADING_TEXT", I, "data/img/loading/text.png", 190, 40)
+      .Paint(CaptionPainter("Loading...", Style(Face::Display, 30)));
+  m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 524, 150).Paint(PaintLoadingEmpty);
+  m.Image("IMAGE_LOADING_FULL", I, "data/img/loading/full.png", 400, 36).Paint(PaintLoadingFull);
+
+  // Cursors (hot spots: arrow tip, finger tip, centre).
+  m.Image("IMAGE_GUI_CURSOR_01", I, gui + "cursor_01.png", 32, 32).Strip(1).Paint(PaintCursorArrow);
+  m.Image("IMAGE_GUI_CURSOR_02", I, gui + "cursor_02.png", 32, 32).Strip(1).Handle(10, 2).Paint(PaintCursorHand);
+  m.Image("IMAGE_GUI_CURSOR_03", I, gui + "cursor_03.png", 32, 32).Strip(1).Handle(16, 16).Paint(PaintCursorNo);
+  m.Image("IMAGE_CURSOR_BUSY", I, gui + "cursor_busy.png", 32, 32).Strip(8, 90).Mid().Paint(PaintBusy);
+
+  // Wide-screen borders: WSL is drawn with its right edge at the canvas's left edge.
+  m.Image("IMAGE_GUI_WSL", I, gui + "wsl.jpg", 200, 600).Handle(200, 0).Jpeg(90)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintBorder(cr, f, w, h, true); });
+  m.Image("IMAGE_GUI_WSR", I, gui + "wsr.jpg", 200, 600).Jpeg(90)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintBorder(cr, f, w, h, false); });
+
+  // Lights and shadows (LIGHT, SHADOW and HOVERUP get centred handles from the code too).
+  m.Image("IMAGE_LIGHT", I, "data/img/fx/light.png", 64, 64).Mid().Paint(GlowPainter({1, 1, 1}, 1.0));
+  m.Image("IMAGE_FLASH", I, "data/img/fx/flash.png", 64, 64).Mid().Paint(GlowPainter({1, 1, 0.95}, 1.4));
+  m.Image("IMAGE_SHADOW", I, "data/img/fx/shadow.png", 64, 64).Mid().Paint(PaintShadow);
+  m.Image("IMAGE_HOVERUP", I, "data/img/game/hoverup.png", 32, 32).Mid().Paint(PaintHoverUp);
+
+  // Message box buttons and other 3-frame plank strips.
+  for (auto [id, cap] : {std::pair{"OK", "OK"}, {"CANCEL", "Cancel"}, {"YES", "Yes"}, {"NO", "No"}})
+    m.Image(std::string("IMAGE_GUI_BT_") + id, I, gui + "bt_" + Lower(id) + ".png", 120, 46)
+        .Strip(3).Paint(ButtonPainter(cap));
+  m.Image("IMAGE_GUI_BT_CREDITS", I, gui + "bt_credits.png", 120, 46).Strip(3).Paint(ButtonPainter("Credits"));
+  m.Image("IMAGE_GUI_BT_CREDITS_OFF", I, gui + "bt_credits_off.png", 120, 46).Paint(ButtonPainter("Credits", kLocked));
+  m.Image("IMAGE_GUI_BT_BACK", I, gui + "bt_back.png", 120, 46).Paint(ButtonPainter("Back", kNormal));
+  m.Image("IMAGE_GUI_BT_BACK_ON", I, gui + "bt_back_on.png", 120, 46).Paint(ButtonPainter("Back", kHover));
+  m.Image("IMAGE_GUI_BUTTON_BACK", I, gui + "button_back.png", 120, 46).Strip(3).Paint(ButtonPainter("Back"));
+
+  // Arrows, cross, check boxes.
+  m.Image("IMAGE_GUI_ARROWL", I, gui + "arrowl.png", 48, 48).Paint(RoundButtonPainter(Glyph::Left, kNormal));
+  m.Image("IMAGE_GUI_ARROWL_ON", I, gui + "arrowl_on.png", 48, 48).Paint(RoundButtonPainter(Glyph::Left, kHover));
+  m.Image("IMAGE_GUI_ARROWR", I, gui + "arrowr.png", 48, 48).Paint(RoundButtonPainter(Glyph::Right, kNormal));
+  m.Image("IMAGE_GUI_ARROWR_ON", I, gui + "arrowr_on.png", 48, 48).Paint(RoundButtonPainter(Glyph::Right, kHover));
+  m.Image("IMAGE_GUI_CROSS", I, gui + "cross.png", 40, 40)
+      .Paint(RoundButtonPainter(Glyph::Cross, kNormal, Hex(0xC0453A)));
+  m.Image("IMAGE_GUI_CROSS_ON", I, gui + "cross_on.png", 40, 40)
+      .Paint(RoundButtonPainter(Glyph::Cross, kHover, Hex(0xC0453A)));
+  m.Image("IMAGE_GUI_CHECKBOX_OFF", I, gui + "checkbox_off.png", 40, 40)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintCheckbox(cr, f, w, h, false); });
+  m.Image("IMAGE_GUI_CHECKBOX_ON", I, gui + "checkbox_on.png", 40, 40)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintCheckbox(cr, f, w, h, true); });
+
+  // Sliders (track 240 x 30, marker 30 x 36).
+  m.Image("IMAGE_GUI_SCROLL_EMPTY", I, gui + "scroll_empty.png", 240, 30)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintTrack(cr, f, w, h, false); });
+  m.Image("IMAGE_GUI_SCROLL_FULL", I, gui + "scroll_full.png", 240, 30)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintTrack(cr, f, w, h, true); });
+  m.Image("IMAGE_GUI_SCROLL_MARKER_OFF", I, gui + "scroll_marker_off.png", 30, 36)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintMarker(cr, f, w, h, false); });
+  m.Image("IMAGE_GUI_SCROLL_MARKER_ON", I, gui + "scroll_marker_on.png", 30, 36)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintMarker(cr, f, w, h, true); });
+  // Info scroll ends (top-left handles).
+  m.Image("IMAGE_GUI_SCROLL_TOP", I, gui + "scroll_top.png", 200, 30)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintScrollEnd(cr, f, w, h, true); });
+  m.Image("IMAGE_GUI_SCROLL_BOTTOM", I, gui + "scroll_bottom.png", 200, 20)
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintScrollEnd(cr, f, w, h, false); });
+
+  // Panels.
+  m.Image("IMAGE_GUI_MESSAGE_BOX", I, gui + "message_box.png", 400, 240).Paint(PanelPainter());
+  m.Image("IMAGE_MAINMENU_NAME_FRAME", I, gui + "name_frame.png", 270, 180).Paint(PanelPainter("Your name"));
+  m.Image("IMAGE_GUI_OPTIONS", I, gui + "options.png", 330, 450).Paint(PaintOptions);
+  m.Image("IMAGE_GAMEMENU_HELP_FRAME", I, gui + "help_frame.png", 560, 560).Paint(PaintHelpFrame);
+  m.Image("IMAGE_GUI_DIALOG_CLOUD", I, gui + "dialog_cloud.png", 270, 130).Paint(PaintDialogCloud);
+  m.Image("IMAGE_GUI_RED_SCREEN", I, gui + "red_screen.jpg", 800, 600).Jpeg(85)
+      .Paint([](cairo_t* cr, int, int w, int h) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h / 2.0, 100, w / 2.0, h / 2.0, 520);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.2, 0.15);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.02, 0.06);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+      });
+
+  // In-game menu (named by the game; not in the shell's own list).
+  m.Image("IMAGE_GAMEMENU_FRAME", I, gui + "gamemenu_frame.png", 300, 380).Paint(PanelPainter("Paused"));
+  for (auto [id, cap] : {std::pair{"RESUME", "Resume"}, {"OPTIONS", "Options"}, {"TOISLAND", "To island"},
+                         {"HELP", "Help"}, {"MAINMENU", "Main menu"}})
+    m.Image(std::string("IMAGE_GAMEMENU_BT_") + id, I, gui + "gamemenu_bt_" + Lower(id) + ".png", 200, 50)
+        .Strip(3).Paint(ButtonPainter(cap));
+
+  // Conversations.
+  const std::string dlg = "data/img/dialogs/";
+  m.Image("DIALOG_FRAME_01", I, dlg + "frame_01.png", 420, 220).Paint(PanelPainter());
+  m.Image("DIALOG_FRAME_02", I, dlg + "frame_02.png", 116, 116).Paint(PaintPortraitFrame);
+  m.Image("DIALOG_FRAME_03", I, dlg + "frame_03.png", 96, 120).Paint(PanelPainter("", 10));
+  m.Image("DIALOG_FRAME_04", I, dlg + "frame_04.png", 224, 300).Paint(PanelPainter("", 14));
+  m.Image("DIALOG_GLOW", I, dlg + "glow.png", 164, 162).Paint(GlowPainter(Hex(0xFFE7A0), 1.0, 0.9));
+  m.Image("DIALOG_BT_SKIP", I, dlg + "bt_skip.png", 34, 34).Strip(3).Paint(RoundButtonPainter(Glyph::Skip));
+  m.Image("DIALOG_BT_CLOSE", I, dlg + "bt_close.png", 34, 34).Strip(3)
+      .Paint(RoundButtonPainter(Glyph::Check, -1, Hex(0x6DA83A)));
+  m.Image("DIALOG_BT_CLOSE_LOCKED", I, dlg + "bt_close_locked.png", 34, 34)
+      .Paint(RoundButtonPainter(Glyph::Check, kLocked, Hex(0x6DA83A)));
+  // Portraits: 0 open, 1 half-closed, 2 closed, 3 shaded (not speaking);
+  // each fits the portrait frame at its offset.
+  struct Portrait { const char* id; int w, h; Character who; };
+  const Portrait portraits[] = {
+      {"REDRICE", 52, 52, Character::Redrice},       {"ELLO", 42, 42, Character::Ello},
+      {"NAMELESSONE", 70, 66, Character::Nameless},  {"ORBUS", 70, 66, Character::Orbus},
+      {"YETI", 84, 84, Character::Yeti},             {"MECHANICUS", 70, 72, Character::Elite},
+      {"PARAZITE", 68, 68, Character::Parazite},     {"BROWNIE_FULL", 78, 100, Character::BrownieFull},
+      {"BROWNIE", 74, 106, Character::Brownie},      {"BROWNIE_GOOD", 70, 72, Character::BrownieGood},
+  };
+  for (const auto& p : portraits)
+    m.Image(std::string("DIALOG_") + p.id, I, dlg + Lower(p.id) + ".png", p.w, p.h).Strip(4)
+        .Paint(PortraitPainter(p.who));
+}
+
+}  // namespace velmora::datagen

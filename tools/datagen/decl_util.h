@@ -1,0 +1,24 @@
+// Helpers shared by the declaration files: styles, the cast of characters.
+#pragma once
+
+#include <string>
+
+#include "paint.h"
+
+namespace velmora::datagen {
+
+std::string Lower(std::string s);
+TextStyle Style(Face face, double size, RGB fill = {1.0, 0.957, 0.839});
+
+// The speaking and walking characters, each a block creature with its own look.
+enum class Character {
+  Redrice, Ello, Nameless, Orbus, Yeti, EvilYeti, Elite, SmallElite, Parazite, BrownieFull, Brownie,
+  BrownieGood, Villager
+};
+CreatureLook CharacterLook(Character c);
+// Portrait strip: 0 eyes open, 1 half closed, 2 closed, 3 shaded.
+Painter PortraitPainter(Character c);
+// Eight-direction walking strip of a villager body (frame 6 faces the viewer).
+Painter WalkerPainter(CreatureLook look);
+
+}  // namespace velmora::datagen

@@ -1,0 +1,64 @@
+// datagen OUT_ROOT [--jobs N]          writes the whole game root
+// datagen --contact-sheet OUT.png      draws every picture with its identifier
+// datagen --res-xml                    prints res.xml
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "manifest.h"
+#include "media.h"
+
+using namespace velmora::datagen;
+
+static int Usage() {
+  std::fprintf(stderr,
+               "usage: datagen OUT_ROOT [--jobs N]\n"
+               "       datagen --contact-sheet OUT.png [--filter TEXT]\n"
+               "       datagen --res-xml\n");
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  std::string out, sheet, filter;
+  int jobs = 2;
+  bool res_only = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--jobs" && i + 1 < argc) {
+      jobs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--contact-sheet" && i + 1 < argc) {
+      sheet = argv[++i];
+    } else if (a == "--filter" && i + 1 < argc) {
+      filter = argv[++i];
+    } else if (a == "--res-xml") {
+      res_only = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage();
+    } else if (out.empty()) {
+      out = a;
+    }
+  }
+  Manifest m = BuildManifest();
+  if (res_only) {
+    std::fputs(m.ResXml().c_str(), stdout);
+    return 0;
+  }
+  if (!sheet.empty()) return WriteContactSheet(m, sheet, filter) ? 0 : 1;
+  if (out.empty()) return Usage();
+
+  auto t0 = std::chrono::steady_clock::now();
+  bool ok = GenerateArt(m, out, jobs);
+  auto t1 = std::chrono::steady_clock::now();
+  ok = GenerateMedia(out, jobs) && ok;
+  auto t2 = std::chrono::steady_clock::now();
+  auto ms = [](auto a, auto b) {
+    return (long)std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count();
+  };
+  std::printf("datagen: %zu pictures, %zu effects, %zu media records; art %ld ms, media %ld ms\n",
+              m.pics.size(), m.effects.size(), m.media.size(), ms(t0, t1), ms(t1, t2));
+  if (!ok) std::fprintf(stderr, "datagen: FAILED\n");
+  return ok ? 0 : 1;
+}
