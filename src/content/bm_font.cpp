@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/data_file.h"
+#include "content/res_manager.h"
 #include "content/xml.h"
 #include "core/bytes.h"
 #include "platform/system.h"
@@ -49,7 +50,7 @@ TImageRef LoadImage2(const std::string& path, int flags) {
   TStreamRef s = OpenDataFile(path);
   TPixmapRef pm = s ? TPixmap::Load(*s) : nullptr;
   if (!pm) {
-    ShowMessageBox("Error", "LoadImage2 failed");
+    ResMessage("LoadImage2 failed");
     return nullptr;
   }
   if (IsPow2(pm->Width()) && IsPow2(pm->Height())) return TImage::FromPixmap(*pm, flags);
@@ -68,7 +69,7 @@ void TBMFont::Reindex() {
 TBMFontRef TBMFont::Load(const std::string& path) {
   TStreamRef s = OpenDataFile(path);
   if (!s) {
-    ShowMessageBox("Error", "Font not found: " + path);
+    ResMessage("Font not found: " + path);
     return nullptr;
   }
   return LoadFrom(*s, path);

@@ -110,6 +110,15 @@ void SetMainArchivePath(const std::string& path) {
   ResetDataFiles();
 }
 
+void SetMainArchiveStream(TStreamRef stream) {
+  ResetDataFiles();
+  TDataFiles& st = State();
+  st.mainRead = true;
+  st.mainStream = std::move(stream);
+  if (!st.mainStream) return;
+  for (auto& r : ReadPakDirectory(*st.mainStream)) st.mainDir.push_back({std::move(r.FileName), r.Size, r.Offset});
+}
+
 void ResetDataFiles() {
   TDataFiles& st = State();
   st.mainRead = false;

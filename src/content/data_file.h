@@ -38,6 +38,8 @@ const std::string& DataRoot();
 std::string DataPath(const std::string& path);
 // The main archive path, relative to the data root ("data/data.pak").
 void SetMainArchivePath(const std::string& path);
+// Uses a stream already open as the main archive (tests, fuzzing).
+void SetMainArchiveStream(TStreamRef stream);
 // Forgets the main and level directories (tests; a data root change).
 void ResetDataFiles();
 // The main directory, read on first use.

@@ -20,9 +20,17 @@ std::function<void(const std::string&)> G_ResNotFoundHook;
 
 void ResetResManager() { G_ResManager = std::make_shared<TResManager>(); }
 
+std::function<void(const std::string&, bool)> G_ResReportHook;
+
 void ResError(const std::string& text) {
+  if (G_ResReportHook) return G_ResReportHook(text, true);
   ShowMessageBox("Error", text);
   LogWrite(text, LOG_ERROR);
+}
+
+void ResMessage(const std::string& text) {
+  if (G_ResReportHook) return G_ResReportHook(text, false);
+  ShowMessageBox("Error", text);
 }
 
 static void NotFound(const std::string& id) {
@@ -68,12 +76,12 @@ static TPixmapRef CombineMask(const TPixmap& c, const TPixmap& m) {
 TImageRef LoadMaskedImage(const std::string& colourPath, const std::string& maskPath) {
   TPixmapRef c = LoadPixmapData(colourPath);
   if (!c) {
-    ShowMessageBox("Error", "LoadMaskedImage failed: color not found");
+    ResMessage("LoadMaskedImage failed: color not found");
     return nullptr;
   }
   TPixmapRef m = LoadPixmapData(maskPath);
   if (!m) {
-    ShowMessageBox("Error", "LoadMaskedImage failed: mask not found");
+    ResMessage("LoadMaskedImage failed: mask not found");
     return nullptr;
   }
   TImageRef img = TImage::Create(c->Width(), c->Height(), 1, IMAGEFLAG_DEFAULT);
@@ -87,12 +95,12 @@ TImageRef LoadMaskedImageAnim(const std::string& colourPath, const std::string& 
                               int first, int count) {
   TPixmapRef c = LoadPixmapData(colourPath);
   if (!c) {
-    ShowMessageBox("Error", "LoadMaskedImageAnim failed: color not found");
+    ResMessage("LoadMaskedImageAnim failed: color not found");
     return nullptr;
   }
   TPixmapRef m = LoadPixmapData(maskPath);
   if (!m) {
-    ShowMessageBox("Error", "LoadMaskedImageAnim failed: mask not found");
+    ResMessage("LoadMaskedImageAnim failed: mask not found");
     return nullptr;
   }
   TPixmapRef combined = CombineMask(*c, *m);

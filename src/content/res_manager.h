@@ -202,6 +202,11 @@ extern std::function<TBMFontRef(const std::string& path)> G_FontLoaderHook;
 // Reports a load failure: a message box with `text` (stderr in headless
 // runs; G_MessageBoxHook sees it) and an error entry in the event log.
 void ResError(const std::string& text);
+// A message box only (the masked-image and font-page messages).
+void ResMessage(const std::string& text);
+// When set, receives every report of the two functions above instead
+// (`logged` tells which); for tests and fuzzing.
+extern std::function<void(const std::string& text, bool logged)> G_ResReportHook;
 // Where "Not found <id>" lines go (stdout by default; tests capture them).
 extern std::function<void(const std::string& line)> G_ResNotFoundHook;
 

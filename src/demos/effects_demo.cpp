@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/data_file.h"
 #include "content/log.h"
 #include "content/res_manager.h"
 #include "core/stream.h"
@@ -141,8 +142,8 @@ class TEffectsDemoView : public TWidget {
     p1->y = 130;
     p2->x = 470;
     p2->y = 230 + 30 * Cos(tick * 2);
-    if (KeyHit(KEY_A)) alarm->Pause(alarm->off ? 0 : 1);
-    if (KeyHit(KEY_S)) TScreenShake::CreateScreenShake(6, 0.5f);
+    if (KeyHit('A')) alarm->Pause(alarm->off ? 0 : 1);
+    if (KeyHit('S')) TScreenShake::CreateScreenShake(6, 0.5f);
     // A little programme that repeats every four seconds.
     if (G_Now - cycleTime >= 4000) {
       cycleTime = G_Now;

@@ -122,7 +122,7 @@ TImageRef MakePanel(int w, int h) {
   auto p = TPixmap::Create(w, h);
   if (!p) return nullptr;
   float rad = std::min(18.0f, std::min(w, h) * 0.2f);
-  int frame = std::max(4, std::min(w, h) / 16);
+  int frame = std::clamp(std::min(w, h) / 16, 4, 14);
   // Dark outline, grained frame, parchment inside.
   FillRound(*p, 0, 0, (float)w, (float)h, rad, [&](int, int) { return kWoodDark; });
   FillRound(*p, 2, 2, w - 2.0f, h - 2.0f, rad - 2, [&](int x, int y) { return WoodAt(x + y / 2, y, h, 3); });
@@ -232,7 +232,7 @@ TImageRef MakeBarFill(int w, int h, int r, int g, int b) {
   auto p = TPixmap::Create(w, h);
   if (!p) return nullptr;
   RGB c{(float)r, (float)g, (float)b};
-  FillRound(*p, 0, 0, (float)w, (float)h, h * 0.5f, [&](int, int y) {
+  FillRound(*p, 0, 0, (float)w, (float)h, std::min(w, h) * 0.5f, [&](int, int y) {
     return Mix(Scale(c, 1.25f), Scale(c, 0.7f), (float)y / h);
   });
   return One(p);

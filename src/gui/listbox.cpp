@@ -38,6 +38,7 @@ void TListbox::Update(float dt) {
 void TListbox::Draw() {
   TGraphicsStateGuard guard;
   if (Font) SetImageFont(Font);
+  if (IsFallbackFont(Font)) SetColor(0x4A, 0x35, 0x20);
   const float r = RowHeight();
   if (r <= 0) return;
   const float cx = _width / 2.0f;

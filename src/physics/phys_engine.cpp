@@ -309,8 +309,13 @@ void TPhysEngine::CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, i
     for (TPhysEngine_Particle* p = H->frstp.get(); p; p = p->nxt.get()) {
       if (s->inactive && p->inactive) continue;
       const float dx = p->x - sx, dy = p->y - sy;
-      const float d = std::sqrt(dx * dx + dy * dy);
+      const float d2 = dx * dx + dy * dy;
       const float rr = s->radius + p->radius;
+      // Clearly out of reach of every rule below (touch, overlap, glue
+      // band): skip the square root. The margin keeps this exact.
+      const float reach = std::max(rr * 1.7f, rr + 3) * 1.001f + 0.001f;
+      if (d2 > reach * reach) continue;
+      const float d = std::sqrt(d2);
       if (d != 0 && d < rr * 1.7f) touch = 1;
       if (d != 0 && d < rr) {
         if (G->class_ != 0 && H->class_ != 0 && (G->fall || H->fall) && G->Released && H->Released)

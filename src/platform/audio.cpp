@@ -136,6 +136,58 @@ bool DecodeWav(const uint8_t* d, size_t n, std::vector<int16_t>& out, std::strin
   return false;
 }
 
+// Walks the Ogg pages of a whole file: each must be complete with a correct
+// checksum, and the last must end its stream. A truncated or damaged file
+// fails here instead of playing a shortened or patched sound.
+bool OggPagesIntact(const uint8_t* d, size_t n, std::string& why) {
+  static uint32_t table[256];
+  static bool init = false;
+  if (!init) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      table[i] = r;
+    }
+    init = true;
+  }
+  size_t pos = 0;
+  bool lastEos = false;
+  while (pos < n) {
+    if (n - pos < 27 || std::memcmp(d + pos, "OggS", 4) != 0) {
+      why = "the file ends early or is damaged";
+      return false;
+    }
+    size_t segs = d[pos + 26];
+    if (n - pos < 27 + segs) {
+      why = "the file ends early";
+      return false;
+    }
+    size_t body = 0;
+    for (size_t i = 0; i < segs; ++i) body += d[pos + 27 + i];
+    size_t len = 27 + segs + body;
+    if (n - pos < len) {
+      why = "the file ends early";
+      return false;
+    }
+    uint32_t stored = Le32(d + pos + 22), crc = 0;
+    for (size_t i = 0; i < len; ++i) {
+      uint8_t b = (i >= 22 && i < 26) ? 0 : d[pos + i];
+      crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ b];
+    }
+    if (crc != stored) {
+      why = "damaged Ogg page";
+      return false;
+    }
+    lastEos = (d[pos + 5] & 4) != 0;
+    pos += len;
+  }
+  if (!lastEos) {
+    why = "the file ends early";
+    return false;
+  }
+  return true;
+}
+
 bool DecodeOgg(TStream& s, std::vector<int16_t>& out, std::string& why) {
   OggVorbis_File vf;
   if (ov_open_callbacks(&s, &vf, nullptr, 0, kOvCallbacks) != 0) {
@@ -379,7 +431,7 @@ TSoundRef TSound::LoadMemory(const uint8_t* data, size_t size, bool loop) {
     ok = DecodeWav(data, size, pcm, why);
   } else if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) {
     TMemoryStream ms(data, size);
-    ok = DecodeOgg(ms, pcm, why);
+    ok = OggPagesIntact(data, size, why) && DecodeOgg(ms, pcm, why);
   } else {
     why = "not a WAVE or Ogg Vorbis file";
   }

@@ -218,7 +218,7 @@ void InstallHooks() {
   };
   G_CursorLookupHook = [](const std::string& name) {
     TCursorPicture pic;
-    if (!G_ResManager || name.empty()) return pic;
+    if (!G_ResManager || G_ResManager->Resources.Empty() || name.empty()) return pic;
     TResRef res = G_ResManager->GetRes(name);
     if (!res) return pic;
     if (res->Kind() == TResKind::IMAGE) {

@@ -87,7 +87,6 @@ TEST(StaticPath, TurnNodeSendsThePieceBack) {
 
 TEST(StaticPath, JammedBlockReversesThePlatform) {
   Platform w(0, 0);
-  w.e.ClearWorld();
   auto a = w.path.CreateNode(100, 200, 2, 0, 1);
   auto b = w.path.CreateNode(400, 200, 2, 0, 1);
   TStaticNode::CreateConnection(a, b);

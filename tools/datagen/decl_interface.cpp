@@ -191,24 +191,6 @@ void PaintScrollEnd(cairo_t* cr, int, int w, int h, bool top) {
   }
 }
 
-void PaintSideScroll(cairo_t* cr, int frame, int w, int h, bool left) {
-  RGB b = pal::kWoodLight;
-  if (frame == 1) b = Lighten(b, 0.15);
-  if (frame == 2) b = Darken(b, 0.1);
-  double dy = frame == 2 ? 1 : 0;
-  double x0 = left ? 0 : 6, x1 = left ? w - 6 : w;
-  cairo_move_to(cr, left ? x0 : x1, 6 + dy);
-  cairo_line_to(cr, left ? x1 - 12 : x0 + 12, 6 + dy);
-  cairo_curve_to(cr, left ? x1 : x0, 6 + dy, left ? x1 : x0, 6 + dy, left ? x1 : x0, 18 + dy);
-  cairo_line_to(cr, left ? x1 : x0, h - 18 + dy);
-  cairo_curve_to(cr, left ? x1 : x0, h - 6 + dy, left ? x1 : x0, h - 6 + dy, left ? x1 - 12 : x0 + 12, h - 6 + dy);
-  cairo_line_to(cr, left ? x0 : x1, h - 6 + dy);
-  cairo_close_path(cr);
-  ShadedFill(cr, b, 0, 0, w, h, 2.5);
-  DrawGlyph(cr, left ? Glyph::Left : Glyph::Right, (x0 + x1) / 2.0, h / 2.0 + dy, 16,
-            frame == 1 ? pal::kHighlight : pal::kCream);
-}
-
 // The options panel carries its captions painted on.
 void PaintOptions(cairo_t* cr, int f, int w, int h) {
   PanelPainter("Options")(cr, f, w, h);

@@ -1,7 +1,652 @@
+// Both villages: backgrounds, villagers, emotion icons, the build panel and
+// its building pictures, the trophy room and trophies, the airship and gate.
+#include <cmath>
+
 #include "decl_util.h"
 
 namespace velmora::datagen {
 
-void DeclareVillage(Manifest& m) {}
+namespace {
+
+enum class Building { Hut, Hut2, Hut3, Tavern, Road2, Center, Bridge, Telescope, Market, School };
+
+void DrawHutBody(cairo_t* cr, double x, double y, double w, double h, bool snow, RGB wall) {
+  if (snow) {
+    // Igloo or timber cabin.
+    cairo_move_to(cr, x, y + h);
+    cairo_curve_to(cr, x, y - h * 0.2, x + w, y - h * 0.2, x + w, y + h);
+    cairo_close_path(cr);
+    ShadedFill(cr, pal::kSnow, x, y, w, h, 2.5);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, pal::kIce);
+    for (double t = 0.35; t < 1; t += 0.25) {
+      cairo_move_to(cr, x + w * 0.08, y + h * t);
+      cairo_line_to(cr, x + w * 0.92, y + h * t);
+    }
+    cairo_stroke(cr);
+  } else {
+    RoundRect(cr, x, y + h * 0.3, w, h * 0.7, 8);
+    ShadedFill(cr, wall, x, y + h * 0.3, w, h * 0.7, 2.5);
+    // Canvas roof.
+    cairo_move_to(cr, x - w * 0.08, y + h * 0.38);
+    cairo_curve_to(cr, x + w * 0.2, y - h * 0.05, x + w * 0.8, y - h * 0.05, x + w * 1.08, y + h * 0.38);
+    cairo_close_path(cr);
+    ShadedFill(cr, Hex(0xE8D7A8), x, y, w, h * 0.4, 2.5);
+    for (double t = 0.2; t < 0.9; t += 0.2) {
+      cairo_move_to(cr, x + w * t, y + h * 0.08);
+      cairo_line_to(cr, x + w * (t - 0.05), y + h * 0.36);
+    }
+    SetColor(cr, Hex(0xC27A4A), 0.7);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  // Door.
+  RoundRect(cr, x + w * 0.4, y + h * 0.6, w * 0.2, h * 0.4, w * 0.08);
+  ShadedFill(cr, pal::kWoodDark, x + w * 0.4, y + h * 0.6, w * 0.2, h * 0.4, 1.5);
+}
+
+Painter BuildingPainter(Building b, bool snow) {
+  return [b, snow](cairo_t* cr, int, int w, int h) {
+    RGB wall = snow ? Hex(0x9A6B42) : Hex(0xD9A066);
+    SoftShadow(cr, w, h, [&](cairo_t* c) {
+      Ellipse(c, w / 2.0, h * 0.9, w * 0.42, h * 0.07);
+      cairo_set_source_rgb(c, 0, 0, 0);
+      cairo_fill(c);
+    }, 3, 0, 5, 0.35);
+    switch (b) {
+      case Building::Hut: DrawHutBody(cr, w * 0.22, h * 0.42, w * 0.56, h * 0.48, snow, wall); break;
+      case Building::Hut2:
+        DrawHutBody(cr, w * 0.08, h * 0.5, w * 0.4, h * 0.4, snow, wall);
+        DrawHutBody(cr, w * 0.42, h * 0.38, w * 0.5, h * 0.52, snow, wall);
+        break;
+      case Building::Hut3:
+        DrawHutBody(cr, w * 0.15, h * 0.22, w * 0.7, h * 0.68, snow, wall);
+        RoundRect(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.1, 3);
+        RoundRect(cr, w * 0.58, h * 0.5, w * 0.12, h * 0.1, 3);
+        ShadedFill(cr, Hex(0xFFE08A), w * 0.3, h * 0.5, w * 0.4, h * 0.1, 1.5);
+        break;
+      case Building::Tavern: {
+        DrawHutBody(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.6, snow, snow ? Hex(0x8A5A30) : Hex(0xC98A4B));
+        // Sign with a mug.
+        RoundRect(cr, w * 0.66, h * 0.2, w * 0.26, h * 0.2, 5);
+        ShadedFill(cr, pal::kWoodLight, w * 0.66, h * 0.2, w * 0.26, h * 0.2, 2);
+        RoundRect(cr, w * 0.73, h * 0.24, w * 0.1, h * 0.12, 2);
+        ShadedFill(cr, pal::kGold, w * 0.73, h * 0.24, w * 0.1, h * 0.12, 1.2);
+        break;
+      }
+      case Building::Road2:
+        for (int i = 0; i < 4; ++i) {
+          RoundRect(cr, w * 0.1 + i * w * 0.2, h * 0.6 + (i % 2) * 6, w * 0.18, h * 0.16, 6);
+          ShadedFill(cr, snow ? Hex(0xB8C8D8) : Hex(0xD8B88A), 0, h * 0.6, w, h * 0.2, 2);
+        }
+        break;
+      case Building::Center: {
+        Ellipse(cr, w / 2.0, h * 0.72, w * 0.4, h * 0.16);
+        ShadedFill(cr, snow ? Hex(0xC8D8E8) : Hex(0xE0C090), w * 0.1, h * 0.56, w * 0.8, h * 0.32, 2.5);
+        RoundRect(cr, w * 0.44, h * 0.3, w * 0.12, h * 0.42, 5);
+        ShadedFill(cr, pal::kSteel, w * 0.44, h * 0.3, w * 0.12, h * 0.42, 2);
+        Ellipse(cr, w / 2.0, h * 0.28, w * 0.12, h * 0.07);
+        ShadedFill(cr, pal::kSea, w * 0.38, h * 0.21, w * 0.24, h * 0.14, 2);
+        break;
+      }
+      case Building::Bridge:
+        cairo_move_to(cr, w * 0.05, h * 0.72);
+        cairo_curve_to(cr, w * 0.3, h * 0.42, w * 0.7, h * 0.42, w * 0.95, h * 0.72);
+        cairo_line_to(cr, w * 0.95, h * 0.82);
+        cairo_curve_to(cr, w * 0.7, h * 0.52, w * 0.3, h * 0.52, w * 0.05, h * 0.82);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kWoodLight, 0, h * 0.4, w, h * 0.45, 2.5);
+        break;
+      case Building::Telescope:
+        RoundRect(cr, w * 0.32, h * 0.35, w * 0.36, h * 0.55, 6);
+        ShadedFill(cr, wall, w * 0.32, h * 0.35, w * 0.36, h * 0.55, 2.5);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.5, h * 0.3);
+        cairo_rotate(cr, -0.5);
+        RoundRect(cr, -w * 0.05, -h * 0.05, w * 0.42, h * 0.1, 4);
+        ShadedFill(cr, pal::kGold, -w * 0.05, -h * 0.05, w * 0.42, h * 0.1, 2);
+        cairo_restore(cr);
+        break;
+      case Building::Market:
+        RoundRect(cr, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 6);
+        ShadedFill(cr, pal::kWoodLight, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 2.5);
+        for (int i = 0; i < 5; ++i) {
+          cairo_rectangle(cr, w * 0.1 + i * w * 0.16, h * 0.3, w * 0.16, h * 0.16);
+          ShadedFill(cr, i % 2 ? pal::kCream : pal::kBlock[0], w * 0.1, h * 0.3, w * 0.8, h * 0.16, 1.5);
+        }
+        for (int i = 0; i < 3; ++i) {
+          Ellipse(cr, w * (0.32 + i * 0.18), h * 0.52, w * 0.06, w * 0.06);
+          ShadedFillRound(cr, pal::kBlock[i * 2 + 1], w * (0.32 + i * 0.18), h * 0.52, w * 0.06, 1.2);
+        }
+        break;
+      case Building::School:
+        DrawHutBody(cr, w * 0.15, h * 0.3, w * 0.7, h * 0.6, snow, snow ? Hex(0x8A5A30) : Hex(0xE2B07A));
+        Ellipse(cr, w / 2.0, h * 0.2, w * 0.06, h * 0.06);
+        ShadedFillRound(cr, pal::kGold, w / 2.0, h * 0.2, w * 0.06, 1.5);
+        break;
+    }
+  };
+}
+
+// Emotion icon strips: frames 0-4 pop in, frame 5 rests.
+Painter EmotionPainter(int kind) {
+  return [kind](cairo_t* cr, int frame, int w, int h) {
+    double s = frame >= 5 ? 1.0 : 0.3 + 0.18 * frame + (frame == 4 ? 0.12 : 0);
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -w / 2.0, -h / 2.0);
+    // Thought bubble.
+    Ellipse(cr, w / 2.0, h * 0.44, w * 0.44, h * 0.38);
+    ShadedFill(cr, Hex(0xFFFFFF), 0, 0, w, h, 1.5);
+    Ellipse(cr, w * 0.22, h * 0.88, w * 0.08, h * 0.08);
+    ShadedFill(cr, Hex(0xFFFFFF), 0, 0, w, h, 1.2);
+    double cx = w / 2.0, cy = h * 0.44, r = w * 0.26;
+    switch (kind) {
+      case 0:  // happy
+      case 5: {  // unhappy
+        Ellipse(cr, cx, cy, r, r);
+        ShadedFillRound(cr, kind == 0 ? pal::kBlock[3] : Hex(0x7A9AD8), cx, cy, r, 1.2);
+        cairo_set_line_width(cr, 1.6);
+        SetColor(cr, pal::kInk);
+        if (kind == 0) cairo_arc(cr, cx, cy, r * 0.55, 0.3, M_PI - 0.3);
+        else cairo_arc_negative(cr, cx, cy + r * 0.7, r * 0.45, -0.4, M_PI + 0.4);
+        cairo_stroke(cr);
+        break;
+      }
+      case 1:  // home
+        cairo_move_to(cr, cx - r, cy);
+        cairo_line_to(cr, cx, cy - r);
+        cairo_line_to(cr, cx + r, cy);
+        cairo_line_to(cr, cx + r * 0.7, cy);
+        cairo_line_to(cr, cx + r * 0.7, cy + r * 0.8);
+        cairo_line_to(cr, cx - r * 0.7, cy + r * 0.8);
+        cairo_line_to(cr, cx - r * 0.7, cy);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kCliff, cx - r, cy - r, 2 * r, 2 * r, 1.2);
+        break;
+      case 2:  // quest
+        DrawGlyph(cr, Glyph::Question, cx, cy, r * 1.2, pal::kHighlight);
+        break;
+      case 3:  // tavern: a mug
+        RoundRect(cr, cx - r * 0.6, cy - r * 0.6, r * 1.1, r * 1.4, 2);
+        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 1.2);
+        Ellipse(cr, cx - r * 0.05, cy - r * 0.7, r * 0.6, r * 0.25);
+        SetColor(cr, Hex(0xFFFFFF));
+        cairo_fill(cr);
+        break;
+      case 4:  // trees
+        Ellipse(cr, cx, cy - r * 0.2, r * 0.8, r * 0.7);
+        ShadedFill(cr, pal::kBlock[1], cx - r, cy - r, 2 * r, 2 * r, 1.2);
+        cairo_rectangle(cr, cx - 1.5, cy + r * 0.4, 3, r * 0.6);
+        SetColor(cr, pal::kWoodDark);
+        cairo_fill(cr);
+        break;
+      case 6:  // market: a coin
+        DrawCoin(cr, cx, cy, r);
+        break;
+      case 7:  // school: a book
+        RoundRect(cr, cx - r, cy - r * 0.6, 2 * r, r * 1.2, 2);
+        ShadedFill(cr, pal::kBlock[2], cx - r, cy - r, 2 * r, 2 * r, 1.2);
+        cairo_move_to(cr, cx, cy - r * 0.6);
+        cairo_line_to(cr, cx, cy + r * 0.6);
+        SetColor(cr, pal::kCream);
+        cairo_stroke(cr);
+        break;
+      case 8:  // telescope: a star
+        DrawStarShape(cr, cx, cy, r, pal::kHighlight);
+        break;
+      case 9:  // magic: sparkles
+        Star(cr, cx, cy, r, r * 0.25, 4);
+        SetColor(cr, pal::kBlock[4]);
+        cairo_fill(cr);
+        Star(cr, cx + r * 0.7, cy - r * 0.6, r * 0.4, r * 0.1, 4);
+        cairo_fill(cr);
+        break;
+      case 10: {  // sleep
+        TextStyle st = Style(Face::Display, r * 1.6, Hex(0x5C8FE8));
+        st.outline_width = 1;
+        st.shadow = 0;
+        DrawText(cr, st, "z", cx - r * 0.3, cy + r * 0.2);
+        st.size *= 0.7;
+        DrawText(cr, st, "z", cx + r * 0.5, cy - r * 0.5);
+        break;
+      }
+    }
+  };
+}
+
+Painter TrophyPainter(int kind) {
+  return [kind](cairo_t* cr, int, int w, int h) {
+    double cx = w / 2.0, cy = h / 2.0, r = w * 0.36;
+    auto stone = [&](double x, double y, double s, RGB c) {
+      cairo_move_to(cr, x - s, y + s * 0.2);
+      cairo_line_to(cr, x - s * 0.5, y - s * 0.8);
+      cairo_line_to(cr, x + s * 0.6, y - s * 0.7);
+      cairo_line_to(cr, x + s, y + s * 0.3);
+      cairo_line_to(cr, x + s * 0.2, y + s * 0.9);
+      cairo_close_path(cr);
+      ShadedFill(cr, c, x - s, y - s, 2 * s, 2 * s, 2.5);
+      Star(cr, x - s * 0.2, y - s * 0.1, s * 0.35, s * 0.12, 4);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+      cairo_fill(cr);
+    };
+    switch (kind) {
+      case 0: {  // armor
+        cairo_move_to(cr, cx - r, cy - r * 0.8);
+        cairo_line_to(cr, cx + r, cy - r * 0.8);
+        cairo_curve_to(cr, cx + r, cy + r * 0.4, cx + r * 0.4, cy + r, cx, cy + r * 1.1);
+        cairo_curve_to(cr, cx - r * 0.4, cy + r, cx - r, cy + r * 0.4, cx - r, cy - r * 0.8);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kSteel, cx - r, cy - r, 2 * r, 2 * r, 3);
+        DrawStarShape(cr, cx, cy, r * 0.4, pal::kGold);
+        break;
+      }
+      case 1:  // clover
+        for (int k = 0; k < 4; ++k) {
+          double a = k * M_PI / 2 + M_PI / 4;
+          Ellipse(cr, cx + std::cos(a) * r * 0.45, cy - 6 + std::sin(a) * r * 0.45, r * 0.42, r * 0.42);
+          ShadedFillRound(cr, pal::kBlock[1], cx + std::cos(a) * r * 0.45, cy - 6 + std::sin(a) * r * 0.45, r * 0.42, 2.5);
+        }
+        cairo_move_to(cr, cx, cy);
+        cairo_curve_to(cr, cx + 4, cy + r * 0.6, cx + 10, cy + r, cx + 14, cy + r * 1.2);
+        SetColor(cr, Hex(0x2F6B2A));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        break;
+      case 2: stone(cx, cy, r, Hex(0xC05030)); stone(cx, cy, r * 0.0, Hex(0)); break;  // engine stone
+      case 3: {  // key
+        Ellipse(cr, cx - r * 0.5, cy, r * 0.45, r * 0.45);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx - r * 0.5, cy, r * 0.2, 2 * M_PI, 0);
+        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2.5);
+        cairo_rectangle(cr, cx - r * 0.08, cy - r * 0.1, r * 1.1, r * 0.2);
+        cairo_rectangle(cr, cx + r * 0.7, cy, r * 0.15, r * 0.4);
+        cairo_rectangle(cr, cx + r * 0.4, cy, r * 0.15, r * 0.3);
+        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2);
+        break;
+      }
+      case 4:  // message: a rolled letter
+        RoundRect(cr, cx - r, cy - r * 0.6, 2 * r, r * 1.2, 6);
+        ShadedFill(cr, pal::kParchment, cx - r, cy - r, 2 * r, 2 * r, 2.5);
+        for (int i = 0; i < 3; ++i) {
+          cairo_move_to(cr, cx - r * 0.7, cy - r * 0.25 + i * r * 0.25);
+          cairo_line_to(cr, cx + r * 0.6, cy - r * 0.25 + i * r * 0.25);
+        }
+        SetColor(cr, pal::kInk, 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        Ellipse(cr, cx + r * 0.6, cy + r * 0.45, r * 0.2, r * 0.2);
+        ShadedFillRound(cr, pal::kBlock[0], cx + r * 0.6, cy + r * 0.45, r * 0.2, 1.5);
+        break;
+      case 5:  // ray: a crystal rod
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.6);
+        RoundRect(cr, -r * 1.1, -r * 0.15, r * 2.2, r * 0.3, 5);
+        ShadedFill(cr, pal::kSteel, -r, -r * 0.2, 2 * r, r * 0.4, 2);
+        Ellipse(cr, r * 1.1, 0, r * 0.3, r * 0.3);
+        ShadedFillRound(cr, pal::kGlow, r * 1.1, 0, r * 0.3, 2);
+        cairo_restore(cr);
+        break;
+      case 6:  // retort
+        Ellipse(cr, cx - r * 0.2, cy + r * 0.3, r * 0.6, r * 0.6);
+        ShadedFillRound(cr, Hex(0x7FE0A0), cx - r * 0.2, cy + r * 0.3, r * 0.6, 2.5);
+        cairo_move_to(cr, cx + r * 0.2, cy - r * 0.1);
+        cairo_line_to(cr, cx + r, cy - r * 0.9);
+        SetColor(cr, Hex(0x4F8FB8));
+        cairo_set_line_width(cr, r * 0.2);
+        cairo_stroke(cr);
+        break;
+      case 7:  // ring
+        Ellipse(cr, cx, cy + r * 0.15, r * 0.8, r * 0.8);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy + r * 0.15, r * 0.58, 2 * M_PI, 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2.5);
+        Star(cr, cx, cy - r * 0.7, r * 0.3, r * 0.3, 4, 45);
+        ShadedFill(cr, Hex(0x7FD8F0), cx - r * 0.3, cy - r, r * 0.6, r * 0.6, 2);
+        break;
+      case 8: stone(cx, cy, r * 0.8, Hex(0x5C8FE8)); break;                                  // stone 01
+      case 9: stone(cx - r * 0.45, cy, r * 0.6, Hex(0x5C8FE8)); stone(cx + r * 0.45, cy + 4, r * 0.6, Hex(0x3DB83A)); break;
+      case 10: stone(cx, cy, r * 0.8, Hex(0x3DB83A)); break;                                 // stone 02 alone
+      case 11:
+        stone(cx - r * 0.5, cy + 8, r * 0.5, Hex(0x5C8FE8));
+        stone(cx + r * 0.5, cy + 10, r * 0.5, Hex(0x3DB83A));
+        stone(cx, cy - r * 0.35, r * 0.5, Hex(0xD8322E));
+        break;
+      case 12: stone(cx, cy, r * 0.8, Hex(0xD8322E)); break;                                 // stone 03 alone
+      case 13: {  // airship drawing
+        RoundRect(cr, cx - r, cy - r, 2 * r, 2 * r, 6);
+        ShadedFill(cr, pal::kParchment, cx - r, cy - r, 2 * r, 2 * r, 2.5);
+        Ellipse(cr, cx, cy - r * 0.2, r * 0.7, r * 0.32);
+        SetColor(cr, pal::kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, cx - r * 0.25, cy + r * 0.25, r * 0.5, r * 0.2);
+        cairo_stroke(cr);
+        break;
+      }
+    }
+  };
+}
+
+void PaintZeppelin(cairo_t* cr, int, int w, int h, int stage) {
+  // Stern at the left, flying right. stage 0: frame only, 1 half, 2 complete, 3 crashed.
+  double cx = w * 0.52, cy = h * 0.38, rx = w * 0.42, ry = h * 0.28;
+  if (stage == 3) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, h * 0.25);
+    cairo_rotate(cr, 0.12);
+  }
+  if (stage >= 1) {
+    Ellipse(cr, cx, cy, rx, ry);
+    ShadedFill(cr, stage == 1 ? Hex(0xD8C8A8) : Hex(0xE8584A), cx - rx, cy - ry, 2 * rx, 2 * ry, 2.5);
+    if (stage == 2) {
+      for (double t : {-0.5, 0.0, 0.5}) {
+        cairo_move_to(cr, cx + t * rx, cy - ry * 0.95);
+        cairo_curve_to(cr, cx + t * rx * 1.1, cy, cx + t * rx * 1.1, cy, cx + t * rx, cy + ry * 0.95);
+      }
+      SetColor(cr, Darken(Hex(0xE8584A), 0.3), 0.6);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    }
+  }
+  if (stage != 1 || true) {
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, pal::kWoodDark);
+    for (double t = -0.8; t <= 0.81; t += 0.2) {
+      double yy = std::sqrt(std::max(0.0, 1 - t * t)) * ry;
+      cairo_move_to(cr, cx + t * rx, cy - yy);
+      cairo_line_to(cr, cx + t * rx, cy + yy);
+    }
+    if (stage == 0) cairo_stroke(cr);
+    else cairo_new_path(cr);
+  }
+  // Fins at the stern (left).
+  cairo_move_to(cr, cx - rx * 0.85, cy);
+  cairo_line_to(cr, cx - rx * 1.15, cy - ry * 0.9);
+  cairo_line_to(cr, cx - rx * 0.7, cy - ry * 0.3);
+  cairo_close_path(cr);
+  ShadedFill(cr, pal::kWoodLight, 0, 0, w, h, 2);
+  // Gondola.
+  RoundRect(cr, cx - rx * 0.35, cy + ry * 1.05, rx * 0.7, h * 0.16, 8);
+  ShadedFill(cr, pal::kWood, cx - rx * 0.35, cy + ry, rx * 0.7, h * 0.2, 2.5);
+  if (stage == 3) cairo_restore(cr);
+}
+
+void PaintGate(cairo_t* cr, int, int w, int h, int state) {
+  // 0 opened, 1 closed, 2 broken. A log gate in an ice arch.
+  cairo_move_to(cr, 4, h);
+  cairo_line_to(cr, 4, h * 0.35);
+  cairo_curve_to(cr, 4, -h * 0.05, w - 4, -h * 0.05, w - 4, h * 0.35);
+  cairo_line_to(cr, w - 4, h);
+  cairo_line_to(cr, w - 24, h);
+  cairo_line_to(cr, w - 24, h * 0.38);
+  cairo_curve_to(cr, w - 24, h * 0.12, 24, h * 0.12, 24, h * 0.38);
+  cairo_line_to(cr, 24, h);
+  cairo_close_path(cr);
+  ShadedFill(cr, pal::kIce, 0, 0, w, h, 2.5);
+  if (state == 0) return;
+  int logs = 5;
+  for (int i = 0; i < logs; ++i) {
+    double x = 26 + i * (w - 52) / logs;
+    double top = h * 0.3, bottom = h - 2;
+    if (state == 2 && i % 2) top = h * 0.62;
+    RoundRect(cr, x + 1, top, (w - 52) / logs - 2, bottom - top, 6);
+    ShadedFill(cr, pal::kWood, x, top, (w - 52) / logs, bottom - top, 2);
+  }
+}
+
+void PaintVillageBack(cairo_t* cr, int, int w, int h, bool snow, uint32_t seed) {
+  // Ground and landmarks; the sky stays transparent (drawn by the game).
+  DrawLandscape(cr, w, h, snow ? Island::Snow : Island::Desert, seed, false);
+  // A cliff with a waterfall around x 498-520 (the waterfall effects sit there), desert only.
+  if (!snow) {
+    cairo_rectangle(cr, 759 + 498 - 259 - 14, 210, 28, 300);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 210, 0, 510);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.95, 1, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.75, 0.8, 0.6);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
+}
+
+}  // namespace
+
+void DeclareVillage(Manifest& m) {
+  const std::string V = "Village", V2 = "Village2";
+  const std::string d = "data/img/villages/desert/", s = "data/img/villages/snow/", g = "data/img/gui/village/";
+
+  m.Image("IMAGE_VILLAGE_BACK", V, d + "back.jpg", 1600, 600).Handle(759, 0).Masked()
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, false, 41); });
+  m.Image("IMAGE_SNOW_BACK_LEFT", V2, s + "back_left.jpg", 1152, 600).Handle(911, 0).Masked()
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 51); });
+  m.Image("IMAGE_SNOW_BACK_MIDDLE", V2, s + "back_middle.jpg", 1024, 600).Handle(417, 0).Masked()
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 53); });
+  m.Image("IMAGE_SNOW_BACK_RIGHT", V2, s + "back_right.jpg", 512, 600).Handle(277, 0).Masked()
+      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 57); });
+  m.Image("IMAGE_SNOW_BRIDGE", V2, s + "bridge.png", 300, 130).Paint(BuildingPainter(Building::Bridge, true));
+  for (int i = 1; i <= 3; ++i)
+    m.Image("IMAGE_PORTAL_STONE_0" + std::to_string(i), V, d + "portal_stone_0" + std::to_string(i) + ".png", 110, 110)
+        .Paint([i](cairo_t* cr, int, int w, int h) {
+          // A ring of standing stones; more of them glow as it is rebuilt.
+          for (int k = 0; k < 5; ++k) {
+            double a = M_PI + k * M_PI / 4;
+            double x = w / 2.0 + std::cos(a) * w * 0.36, y = h * 0.62 + std::sin(a) * h * 0.42;
+            RoundRect(cr, x - 8, y - 14, 16, 30, 6);
+            ShadedFill(cr, k < i + 2 ? Hex(0x9A8FB8) : Hex(0x8A8478), x - 8, y - 14, 16, 30, 2);
+          }
+          if (i == 3) {
+            Ellipse(cr, w / 2.0, h * 0.62, w * 0.22, h * 0.2);
+            cairo_set_source_rgba(cr, 0.6, 0.85, 1, 0.6);
+            cairo_fill(cr);
+          }
+        });
+  m.Image("IMAGE_PORTAL_BROKEN", V, d + "portal_broken.png", 110, 110).Paint([](cairo_t* cr, int, int w, int h) {
+    Rng rng(3);
+    for (int k = 0; k < 6; ++k) {
+      double x = rng.Uniform(15, w - 15), y = rng.Uniform(h * 0.6, h - 12);
+      RoundRect(cr, x - 10, y - 6, 20, 12, 4);
+      ShadedFill(cr, Hex(0x8A8478), x - 10, y - 6, 20, 12, 2);
+    }
+  });
+  m.Image("IMAGE_FIRE_PLACE", V, d + "fire_place.png", 80, 50).Mid().Paint([](cairo_t* cr, int, int w, int h) {
+    for (int k = 0; k < 7; ++k) {
+      double a = k * 2 * M_PI / 7;
+      Ellipse(cr, w / 2.0 + std::cos(a) * w * 0.36, h * 0.6 + std::sin(a) * h * 0.28, 7, 5);
+      ShadedFill(cr, Hex(0x9A9080), 0, 0, w, h, 1.5);
+    }
+    for (double t : {-0.3, 0.3}) {
+      cairo_move_to(cr, w / 2.0 - 18, h * 0.6 + t * 10);
+      cairo_line_to(cr, w / 2.0 + 18, h * 0.6 - t * 10);
+    }
+    SetColor(cr, pal::kWoodDark);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+  });
+  m.Image("IMAGE_FIRE_PLACE2", V, d + "fire_place2.png", 80, 50).Mid().Paint(GlowPainter(Hex(0xFF9A3A), 1.2, 0.8));
+  m.Image("IMAGE_SNOW_FIRE_PLACE", V2, s + "fire_place.png", 80, 50).Mid().Paint([](cairo_t* cr, int, int w, int h) {
+    Ellipse(cr, w / 2.0, h * 0.62, w * 0.42, h * 0.3);
+    ShadedFill(cr, pal::kIce, 0, 0, w, h, 2);
+    for (double t : {-0.3, 0.3}) {
+      cairo_move_to(cr, w / 2.0 - 18, h * 0.6 + t * 10);
+      cairo_line_to(cr, w / 2.0 + 18, h * 0.6 - t * 10);
+    }
+    SetColor(cr, pal::kWoodDark);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+  });
+  m.Image("IMAGE_SNOW_FIRE_PLACE2", V2, s + "fire_place2.png", 80, 50).Mid().Paint(GlowPainter(Hex(0xFFB24A), 1.2, 0.8));
+  m.Image("IMAGE_RENT", V, g + "rent.png", 64, 64).Mid().Paint([](cairo_t* cr, int, int w, int h) {
+    DrawPlank(cr, 4, 10, w - 8, 36, "", kNormal);
+    DrawCoin(cr, w / 2.0, 28, 11);
+    DrawRope(cr, 14, 0, 14, 14, 3);
+    DrawRope(cr, w - 14, 0, w - 14, 14, 3);
+  });
+  m.Image("IMAGE_GUI_BUILD_PROGRESS_BACK", V, g + "build_progress_back.png", 80, 10).Paint([](cairo_t* cr, int, int w, int h) {
+    RoundRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0);
+    ShadedFill(cr, Hex(0x3B2512), 0, 0, w, h, 1);
+  });
+  m.Image("IMAGE_GUI_BUILD_PROGRESS_FRONT", V, g + "build_progress_front.png", 80, 10).Paint([](cairo_t* cr, int, int w, int h) {
+    RoundRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
+    ShadedFill(cr, pal::kHighlight, 0, 0, w, h, 0);
+  });
+  m.Image("IMAGE_GUI_HIGHLIGHT", V, g + "highlight.png", 48, 24).Mid().Paint(GlowPainter(Hex(0xFFE7A0), 1.0, 0.9));
+
+  // Villager bodies: 8 direction frames, frame 6 faces the viewer.
+  const char* colours[7] = {"RED", "GREEN", "BLUE", "YELLOW", "PURPLE", "BROWN", "SKY"};
+  for (int c = 0; c < 7; ++c) {
+    CreatureLook l;
+    l.fill = pal::kBlock[c];
+    l.mark = c;
+    m.Image(std::string("IMAGE_VILLAGE_CREATURE_") + colours[c], V, d + "creature_" + Lower(colours[c]) + ".png", 40, 40)
+        .Strip(8).Mid().Paint(WalkerPainter(l));
+  }
+  struct Special { const char* id; Character who; };
+  for (auto sp : {Special{"PARAZITE", Character::Parazite}, {"ORBUS", Character::Orbus}, {"YETI", Character::Yeti},
+                  {"BROWNIE_FULL", Character::BrownieFull}, {"ELITE", Character::Elite},
+                  {"BROWNIE", Character::Brownie}, {"BROWNIE_GOOD", Character::BrownieGood}})
+    m.Image(std::string("IMAGE_VILLAGE_") + sp.id, V, d + Lower(sp.id) + ".png", 40, 40).Strip(8).Mid()
+        .Paint(WalkerPainter(CharacterLook(sp.who)));
+  const char* emotions[11] = {"HAPPY", "HOME", "QUEST", "TAVERN", "TREES", "UNHAPPY",
+                              "MARKET", "SCHOOL", "TELESCOPE", "MAGIC", "SLEEP"};
+  for (int e = 0; e < 11; ++e)
+    m.Image(std::string("IMAGE_EM_") + emotions[e], V, g + "em_" + Lower(emotions[e]) + ".png", 32, 32)
+        .Strip(6, 100).Mid().Paint(EmotionPainter(e));
+
+  // The village panel and its buttons.
+  m.Image("IMAGE_GUI_VILLAGE_PANEL", V, g + "village_panel.png", 108, 600).Paint([](cairo_t* cr, int, int w, int h) {
+    DrawWoodRect(cr, 2, -10, w - 2, h + 20, 12, pal::kWood);
+    RoundRect(cr, 12, 30, w - 22, 300, 10);
+    ShadedFill(cr, pal::kParchment, 12, 30, w - 22, 300, 2);
+  });
+  struct PanelBt { const char* id; Glyph g; };
+  for (auto b : {PanelBt{"BUILD", Glyph::Build}, {"TROPHY", Glyph::Trophy}, {"MENU", Glyph::Menu}, {"PLAY", Glyph::Play}}) {
+    std::string base = std::string("IMAGE_GUI_BT_") + b.id, suffix = std::string(b.id) == "BUILD" ? "_" : "";
+    std::string file = g + "bt_" + Lower(b.id);
+    auto face = [&](int st) {
+      return [gl = b.g, st](cairo_t* cr, int f, int w, int h) {
+        DrawPlank(cr, 0, 0, w, h, "", st);
+        DrawGlyph(cr, gl, w / 2.0, h / 2.0 - 1 + (st == kPressed ? 2 : 0), 14, st == kHover ? pal::kHighlight : st == kLocked ? Hex(0xC9C2B4) : pal::kCream);
+      };
+    };
+    m.Image(base + suffix, V, file + "_panel.png", 70, 45).Paint(face(kNormal));
+    m.Image(base + "_ON" + suffix, V, file + "_panel_on.png", 70, 45).Paint(face(kHover));
+    if (std::string(b.id) != "MENU") m.Image(base + "_LOCKED" + suffix, V, file + "_panel_locked.png", 70, 45).Paint(face(kLocked));
+  }
+  m.Image("IMAGE_GUI_SCROLL_LEFT", V, g + "scroll_left.png", 53, 90).Strip(3).Paint([](cairo_t* cr, int f, int w, int h) {
+    DrawPlank(cr, 0, 0, w, h, "", f);
+    DrawGlyph(cr, Glyph::Left, w / 2.0, h / 2.0 + (f == 2 ? 2 : 0), 14, f == 1 ? pal::kHighlight : pal::kCream);
+  });
+  m.Image("IMAGE_GUI_SCROLL_RIGHT", V, g + "scroll_right.png", 53, 90).Strip(3).Paint([](cairo_t* cr, int f, int w, int h) {
+    DrawPlank(cr, 0, 0, w, h, "", f);
+    DrawGlyph(cr, Glyph::Right, w / 2.0, h / 2.0 + (f == 2 ? 2 : 0), 14, f == 1 ? pal::kHighlight : pal::kCream);
+  });
+  m.Image("IMAGE_GUI_FORM_BUILD", V, g + "form_build.png", 470, 430).Paint(PanelPainter("Build"));
+  m.Image("IMAGE_GUI_BT_BUILD", V, g + "bt_build.png", 150, 46).Paint(ButtonPainter("Build", kNormal));
+  m.Image("IMAGE_GUI_BT_BUILD_ON", V, g + "bt_build_on.png", 150, 46).Paint(ButtonPainter("Build", kHover));
+  m.Image("IMAGE_GUI_BT_BUILD_LOCKED", V, g + "bt_build_locked.png", 150, 46).Paint(ButtonPainter("Build", kLocked));
+  m.Image("IMAGE_GUI_BT_BUILD_FUNDS", V, g + "bt_build_funds.png", 150, 46)
+      .Paint(ButtonPainter("No coins", kLocked, Hex(0xC0453A), 0.3));
+  m.Image("IMAGE_GUI_COINS", V, g + "coins.png", 20, 20).Paint([](cairo_t* cr, int, int w, int h) {
+    DrawCoin(cr, w / 2.0, h / 2.0, w / 2.0 - 1.5);
+  });
+  struct Bld { const char* id; Building b; bool snow; };
+  for (auto b : {Bld{"U01", Building::Hut, false}, {"U02", Building::Hut2, false}, {"U05", Building::Hut3, false},
+                 {"U03", Building::Tavern, false}, {"U04", Building::Road2, false}, {"U06", Building::Center, false},
+                 {"U07", Building::Bridge, false}, {"SNOW_U1", Building::Hut, true}, {"SNOW_U2", Building::Hut2, true},
+                 {"SNOW_U3", Building::Hut3, true}, {"TAVERN", Building::Tavern, true}, {"SQUARE", Building::Center, true},
+                 {"TELESCOPE", Building::Telescope, true}, {"MARKET", Building::Market, true},
+                 {"SCHOOL", Building::School, true}})
+    m.Image(std::string("IMAGE_GUI_") + b.id, V, g + "type_" + Lower(b.id) + ".png", 150, 150).Paint(BuildingPainter(b.b, b.snow));
+  for (int n = 2; n <= 9; ++n)
+    m.Image("IMAGE_GUI_N" + std::to_string(n), V, g + "n" + std::to_string(n) + ".png", 28, 28).Paint([n](cairo_t* cr, int, int w, int h) {
+      Ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
+      ShadedFillRound(cr, pal::kBlock[0], w / 2.0, h / 2.0, w / 2.0 - 2, 2);
+      TextStyle st = Style(Face::Display, 17);
+      st.shadow = 0;
+      st.outline_width = 1.5;
+      DrawText(cr, st, "x" + std::to_string(n), w / 2.0, h / 2.0);
+    });
+  m.Image("IMAGE_GUI_ARROW", V, g + "arrow.png", 70, 40).Strip(8, 70).Paint([](cairo_t* cr, int f, int w, int h) {
+    double dx = 5 * std::sin(f * 2 * M_PI / 8);
+    cairo_translate(cr, dx, 0);
+    cairo_move_to(cr, 8, h * 0.35);
+    cairo_line_to(cr, w * 0.6, h * 0.35);
+    cairo_line_to(cr, w * 0.6, 4);
+    cairo_line_to(cr, w - 8, h / 2.0);
+    cairo_line_to(cr, w * 0.6, h - 4);
+    cairo_line_to(cr, w * 0.6, h * 0.65);
+    cairo_line_to(cr, 8, h * 0.65);
+    cairo_close_path(cr);
+    ShadedFill(cr, pal::kHighlight, 0, 0, w, h, 2.5);
+  });
+  m.Image("IMAGE_GUI_CIRCLE", V, g + "circle.png", 80, 80).Mid().Paint([](cairo_t* cr, int, int w, int h) {
+    for (int k = 0; k < 3; ++k) {
+      Ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 6 - k, h / 2.0 - 6 - k);
+      cairo_set_source_rgba(cr, 1, 0.83, 0.3, 0.35);
+      cairo_set_line_width(cr, 8 - 2 * k);
+      cairo_stroke(cr);
+    }
+  });
+
+  // Trophy room.
+  m.Image("IMAGE_GUI_TROPHY_ROOM", V, g + "trophy_room.png", 800, 600).Paint([](cairo_t* cr, int, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, 440, 189, 300, 260);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.36, 0.18);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.22, 0.1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (double x = 0; x < w; x += 40) {
+      cairo_move_to(cr, x, 0);
+      cairo_line_to(cr, x, h);
+    }
+    SetColor(cr, pal::kWoodDark, 0.3);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundRect(cr, 430, 179, 320, 280, 16);
+    cairo_rectangle(cr, 440, 189, 300, 260);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    ShadedFill(cr, pal::kWoodLight, 430, 179, 320, 280, 2.5);
+  });
+  m.Image("IMAGE_GUI_TROPHY_FRAME", V, g + "trophy_frame.png", 420, 600).Paint([](cairo_t* cr, int, int w, int h) {
+    DrawWoodRect(cr, 0, 0, w, h, 14, pal::kWood);
+    for (double y : {150.0, 300.0, 400.0, 500.0}) {
+      RoundRect(cr, 10, y, w - 20, 14, 4);
+      ShadedFill(cr, pal::kWoodLight, 10, y, w - 20, 14, 2);
+    }
+  });
+  m.Image("IMAGE_GUI_TROPHY_BACK_01", V, g + "trophy_back_01.jpg", 300, 260).Jpeg()
+      .Paint([](cairo_t* cr, int, int w, int h) { DrawLandscape(cr, w, h, Island::Desert, 61, true); });
+  m.Image("IMAGE_GUI_TROPHY_BACK_02", V, g + "trophy_back_02.jpg", 300, 260).Jpeg()
+      .Paint([](cairo_t* cr, int, int w, int h) { DrawLandscape(cr, w, h, Island::Snow, 63, true); });
+  const char* trophies[14] = {"ARMOR", "CLOVER", "ENGINE_STONE", "KEY", "MESSAGE", "RAY", "RETORT", "RING",
+                              "STONE_01", "STONE_02", "STONE_02_2", "STONE_03", "STONE_03_2", "ZEP_DRAWING"};
+  for (int t = 0; t < 14; ++t)
+    m.Image(std::string("TROPHY_") + trophies[t], V, "data/img/trophies/" + Lower(trophies[t]) + ".png", 110, 110)
+        .Mid().Paint(TrophyPainter(t));
+
+  // Invasion, airship, gate.
+  m.Image("IMAGE_SKIP", V, g + "skip.png", 300, 56).Mid().Paint(ButtonPainter("Click to skip", kNormal));
+  m.Image("IMAGE_HURRY", V, g + "hurry.png", 380, 100).Mid().Paint(CaptionPainter("Hurry up!", Style(Face::Display, 64, pal::kHighlight)));
+  m.Image("IMAGE_ZEPPELIN_01", V, d + "zeppelin_01.png", 320, 200).Paint([](cairo_t* cr, int f, int w, int h) { PaintZeppelin(cr, f, w, h, 0); });
+  m.Image("IMAGE_ZEPPELIN_02", V, d + "zeppelin_02.png", 320, 200).Paint([](cairo_t* cr, int f, int w, int h) { PaintZeppelin(cr, f, w, h, 1); });
+  m.Image("IMAGE_ZEPPELIN", V, d + "zeppelin.png", 320, 200).Paint([](cairo_t* cr, int f, int w, int h) { PaintZeppelin(cr, f, w, h, 2); });
+  m.Image("IMAGE_ZEPPELIN_CRUSHED", V2, s + "zeppelin_crushed.png", 320, 200).Paint([](cairo_t* cr, int f, int w, int h) { PaintZeppelin(cr, f, w, h, 3); });
+  m.Image("IMAGE_ZEPPELIN_SHADOW", V, d + "zeppelin_shadow.png", 260, 60).Paint([](cairo_t* cr, int, int w, int h) {
+    Ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4);
+    cairo_set_source_rgba(cr, 0.15, 0.1, 0.2, 0.35);
+    cairo_fill(cr);
+  });
+  m.Image("IMAGE_SNOW_GATE_OPENED", V2, s + "gate_opened.png", 170, 160).Paint([](cairo_t* cr, int f, int w, int h) { PaintGate(cr, f, w, h, 0); });
+  m.Image("IMAGE_SNOW_GATE_CLOSED", V2, s + "gate_closed.png", 170, 160).Paint([](cairo_t* cr, int f, int w, int h) { PaintGate(cr, f, w, h, 1); });
+  m.Image("IMAGE_SNOW_GATE_BROKEN", V2, s + "gate_broken.png", 170, 160).Paint([](cairo_t* cr, int f, int w, int h) { PaintGate(cr, f, w, h, 2); });
+}
 
 }  // namespace velmora::datagen

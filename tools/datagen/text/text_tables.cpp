@@ -1,6 +1,6 @@
 // Text tables: the sources are plain files written by hand; the generator
 // checks them against the rules of the game's text readers and copies them.
-#include "text/text_tables.h"
+#include "text_tables.h"
 
 #include <cstdio>
 #include <filesystem>
