@@ -376,6 +376,14 @@ void CloseGraphics() {
   }
 }
 
+void QuitGraphics() {
+  CloseGraphics();
+  if (g_videoInit) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_videoInit = false;
+  }
+}
+
 bool GraphicsOpen() { return g_display.renderer != nullptr; }
 std::string GraphicsError() { return g_error; }
 

@@ -63,6 +63,9 @@ int GetGraphicsDriver();
 // earlier keep working.
 bool Graphics(int width, int height, int depth = 0, int hertz = 0);
 void CloseGraphics();
+// Closes the display and stops SDL's video subsystem, so the next Graphics
+// call starts it afresh (another video driver may be chosen in between).
+void QuitGraphics();
 bool GraphicsOpen();
 std::string GraphicsError();
 // The name of the renderer in use ("software", "opengl", ...), "" when closed.

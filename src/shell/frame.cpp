@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "content/log.h"
 #include "core/stream.h"
@@ -265,7 +266,15 @@ std::string SaveScreenshot() {
   for (int n = 0; n < 100000; ++n) {
     std::string path = dir + "/" + std::to_string(n) + ".bmp";
     if (FileType(path) != 0) continue;
-    if (!shot->SaveBMP(path)) return "";
+    // An uncompressed 24-bit bitmap at 2834 pixels per metre on both axes.
+    std::vector<uint8_t> bmp = shot->EncodeBMP();
+    if (bmp.size() < 54) return "";
+    for (size_t o : {size_t(38), size_t(42)}) {
+      bmp[o] = 2834 & 255;
+      bmp[o + 1] = 2834 >> 8;
+      bmp[o + 2] = bmp[o + 3] = 0;
+    }
+    if (!WriteFileAtomic(path, bmp.data(), bmp.size())) return "";
     return path;
   }
   return "";

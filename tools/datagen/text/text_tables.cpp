@@ -41,7 +41,7 @@ const std::vector<TextFile>& TextFiles() {
     std::vector<TextFile> f = {{"String.dat", true, false},
                                {"Trophy.dat", true, false},
                                {"Upgrades.dat", true, false},
-                               {"Dialogs.dat", false, false, true}};
+                               {"Dialogs.dat", false, false}};
     for (const char* name : {"reds", "yellows", "blues", "greens", "purples", "browns", "skyes",
                              "happy", "unhappy", "home", "sleep", "trees", "beer", "empty", "load",
                              "quest", "magic", "school", "telescope", "market", "yeti", "names"})
@@ -107,7 +107,6 @@ bool WriteTextTables(const std::string& src_dir, const std::string& lang_dir) {
   for (const TextFile& f : TextFiles()) {
     std::string bytes;
     if (!ReadFile(src_dir + "/" + f.name, bytes)) {
-      if (f.optional) continue;
       std::cerr << "datagen: missing text source " << src_dir << "/" << f.name << "\n";
       ok = false;
       continue;

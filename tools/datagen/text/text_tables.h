@@ -12,7 +12,6 @@ struct TextFile {
   std::string name;   // file name in data-src/text/ and data/lang/ (exact case)
   bool numbered;      // "NNN text" lines
   bool phrases;       // one phrase per line, no blank lines
-  bool optional = false;  // skipped without complaint when the source is absent
 };
 
 // Every text file the game reads, in a fixed order.
