@@ -54,7 +54,7 @@ bool OpenFor(const char* videoDriver, int renderDriver, const char* want, std::s
 }
 
 void DrawSprites(benchmark::State& state, const char* videoDriver, int renderDriver,
-                 const char* want) {
+                 const char* want, bool rotate = true) {
   std::string why;
   if (!OpenFor(videoDriver, renderDriver, want, why)) {
     state.SkipWithError(why.c_str());
@@ -72,7 +72,7 @@ void DrawSprites(benchmark::State& state, const char* videoDriver, int renderDri
     SetClsColor(20, 30, 40);
     Cls();
     for (auto& s : sprites) {
-      SetRotation(s.rot + frame);
+      if (rotate) SetRotation(s.rot + frame);
       SetColor(s.r, s.g, s.b);
       DrawImage(ball, s.x, s.y);
     }
@@ -90,6 +90,11 @@ void DrawSprites(benchmark::State& state, const char* videoDriver, int renderDri
 void BM_Sprites2000_Software(benchmark::State& state) {
   DrawSprites(state, "dummy", DRIVER_SOFTWARE, "software");
 }
+// For comparison: the same sprites upright (the software renderer then
+// copies rectangles instead of filling triangles).
+void BM_Sprites2000_Software_Upright(benchmark::State& state) {
+  DrawSprites(state, "dummy", DRIVER_SOFTWARE, "software", false);
+}
 void BM_Sprites2000_OpenGL_Offscreen(benchmark::State& state) {
   DrawSprites(state, "offscreen", DRIVER_OPENGL, "opengl");
 }
@@ -97,6 +102,7 @@ void BM_Sprites2000_OpenGL_Offscreen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Sprites2000_Software)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_Sprites2000_Software_Upright)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Sprites2000_OpenGL_Offscreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@ struct TEffectsEnv {
   std::function<bool()> GameOver;         // the game session is over (stops the alarm)
   std::function<float()> ClosingScale;    // village closing scale k for lights (1 normally)
   std::function<void(const std::string&)> PlaySound;  // play a sound by identifier, once
+  std::function<bool()> MouseClicked;     // a mouse button was hit this frame (banners)
 };
 
 // The installed hooks. ResetEffects() does not touch them.

@@ -10,6 +10,7 @@
 
 #include "gui/gui_common.h"
 #include "platform/graphics.h"
+#include "content/anim_image.h"
 #include "platform/image.h"
 
 namespace velmora {
@@ -48,6 +49,8 @@ class TButtonWidget : public TWidget {
   // Uses a frame strip instead of the three images and sizes the button to
   // one frame, keeping its position. None keeps the size.
   void SetAnim(const TImageRef& strip);
+  // The same with a frame animation's strip (TAnimImage::Load2).
+  void SetAnim(const TAnimImageRef& anim) { SetAnim(anim ? anim->Image : nullptr); }
   // The listener, or none when it is gone.
   TWidgetRef GetListener() const { return Listener.lock(); }
 

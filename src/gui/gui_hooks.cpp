@@ -1,5 +1,7 @@
 #include "gui/gui_hooks.h"
 
+#include "content/text_tables.h"
+
 namespace velmora {
 
 std::function<void()> G_OpenPlayerListHook;
@@ -13,7 +15,8 @@ std::string GuiText(int n, const std::string& fallback) {
     std::string t = G_GuiTextHook(n);
     if (!t.empty()) return t;
   }
-  return fallback;
+  const std::string& t = TableText(G_StringDat, n);
+  return t.empty() ? fallback : t;
 }
 
 void ResetGuiHooks() {

@@ -18,10 +18,11 @@ extern std::function<bool(const std::string& name)> G_ProfileExistsHook;
 extern std::function<void(const std::string& name)> G_NewProfileHook;
 // The new-player name box has gone: the main menu takes input again.
 extern std::function<void()> G_NameBoxClosedHook;
-// Text number `n` of the string table ("" when unknown).
+// Text number `n` of the string table ("" when unknown); when empty, the
+// loaded string table G_StringDat is read.
 extern std::function<std::string(int n)> G_GuiTextHook;
 
-// Text #n through G_GuiTextHook, or `fallback` when there is none.
+// Text #n through G_GuiTextHook, else G_StringDat, else `fallback`.
 std::string GuiText(int n, const std::string& fallback);
 
 // Puts every hook back to empty (tests).

@@ -618,18 +618,19 @@ bool TPhysEngine::CollideStatic(TPhysEngine_Particle* p, TPhysEngine_Static* st,
   const float ex = cx - p->x, ey = cy - p->y;
   const float D = std::sqrt(ex * ex + ey * ey);
   const float R = r + st->radius;
-  if (!(D < R)) return false;
-  if (D != 0) {
-    const float q = (D - R) / D;
+  if (!(D < R) || !std::isfinite(R)) return false;
+  const float q = (D - R) / D;
+  const float nxp = p->x + ex * q, nyp = p->y + ey * q;
+  if (D != 0 && std::isfinite(nxp) && std::isfinite(nyp)) {
     if (q < -2 && st->path != 0) st->blocked = 1;
     p->ox = p->x;
     p->oy = p->y;
-    p->x = p->x + ex * q;
-    p->y = p->y + ey * q;
+    p->x = nxp;
+    p->y = nyp;
   } else {
-    // The centre lies exactly on the segment: there is no direction to push
-    // along, so push out by R along the segment's normal, on the side of the
-    // old position (upwards when that is on the segment too).
+    // The centre lies on the segment (or so close that the push has no
+    // usable direction): push out by R along the segment's normal, on the
+    // side of the old position (upwards when that is on the segment too).
     float nx, ny;
     const float len = std::sqrt(len2);
     const float sx = p->ox - cx, sy = p->oy - cy;

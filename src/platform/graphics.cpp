@@ -10,6 +10,7 @@
 
 #include "platform/graphics_state.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/mathx.h"
 #include "platform/render_internal.h"
 #include "platform/system.h"
@@ -482,6 +483,7 @@ void Flip(int sync) {
   SDL_RenderPresent(d.renderer);
   SDL_SetRenderTarget(d.renderer, d.canvas);
   g_clipValid = false;
+  PollSystem();
 }
 
 // ---- drawing state ----------------------------------------------------------
@@ -535,7 +537,8 @@ void SetViewport(int x, int y, int w, int h) {
   g_state.vy = y;
   g_state.vw = w;
   g_state.vh = h;
-  g_state.vpFull = false;
+  // The whole canvas keeps following the canvas when its size changes.
+  g_state.vpFull = x == 0 && y == 0 && w == g_display.canvasW && h == g_display.canvasH;
 }
 void GetViewport(int& x, int& y, int& w, int& h) {
   if (g_state.vpFull) {

@@ -89,7 +89,8 @@ void CanvasToWindow(float cx, float cy, float& wx, float& wy);
 void SetClsColor(int r, int g, int b);
 // Clears the whole canvas (the viewport does not apply).
 void Cls();
-// Presents the canvas; `sync` is accepted and ignored (the timer paces).
+// Presents the canvas and pumps the system events; `sync` is accepted and
+// ignored (the timer paces).
 void Flip(int sync = -1);
 
 // ---- Drawing state -------------------------------------------------------

@@ -273,6 +273,7 @@ std::string HelpText() {
       "  --user-dir DIR       the user folder (saves, log in DIR/data, screenshots)\n"
       "  --data-dir DIR       the game folder holding res.xml and data/\n"
       "  --desktop WxH        pretend the desktop has this size\n"
+      "  --windowed-size WxH  open the window at this size (the picture is scaled to fit)\n"
       "  --script FILE        scripted input, one 'frame N command' per line\n"
       "  --frames N           ask to close at frame N (the exit sequence runs)\n"
       "  --probe FILE         write one JSON line of state per frame\n"
@@ -350,19 +351,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, TAppOptions& o, std:
       if (!takeValue(o.script)) return false;
     } else if (name == "probe") {
       if (!takeValue(o.probe)) return false;
-    } else if (name == "desktop") {
+    } else if (name == "desktop" || name == "windowed-size") {
       std::string v;
       if (!takeValue(v)) return false;
       auto x = v.find_first_of("xX");
       bool ok1 = false, ok2 = false;
+      int w = 0, h = 0;
       if (x != std::string::npos) {
-        o.desktopW = ParseInt(v.substr(0, x), 0, &ok1);
-        o.desktopH = ParseInt(v.substr(x + 1), 0, &ok2);
+        w = ParseInt(v.substr(0, x), 0, &ok1);
+        h = ParseInt(v.substr(x + 1), 0, &ok2);
       }
-      if (!ok1 || !ok2 || o.desktopW <= 0 || o.desktopH <= 0 || o.desktopW > 65535 || o.desktopH > 65535) {
-        error = "option --desktop: expected WIDTHxHEIGHT, got \"" + v + "\"";
+      if (!ok1 || !ok2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        error = "option --" + name + ": expected WIDTHxHEIGHT, got \"" + v + "\"";
         return false;
       }
+      (name == "desktop" ? o.desktopW : o.windowW) = w;
+      (name == "desktop" ? o.desktopH : o.windowH) = h;
     } else if (auto it = ExtraOptions().find(name); it != ExtraOptions().end()) {
       std::string v = "1";
       if (it->second.hasValue && !takeValue(v)) return false;
@@ -539,12 +543,15 @@ int StartShell(const TAppOptions& opts) {
   if (wantDx7) G_DriverChoice = 1;
   SetGraphicsDriver(G_DriverChoice);
   int depth = G_FullScreen ? G_ColourDepth : 0;
-  bool opened = Graphics(G_ScreenWidth, G_ScreenHeight, depth, G_FullScreen ? hz : 60) ||
-                Graphics(G_ScreenWidth, G_ScreenHeight, depth, G_FullScreen ? hz : 60);
+  // A window may open at another size; the canvas keeps the virtual size.
+  int openW = G_ScreenWidth, openH = G_ScreenHeight;
+  if (!G_FullScreen && o.windowW > 0) openW = o.windowW, openH = o.windowH;
+  bool opened = Graphics(openW, openH, depth, G_FullScreen ? hz : 60) ||
+                Graphics(openW, openH, depth, G_FullScreen ? hz : 60);
   if (!opened) {
     G_DriverChoice = 1;
     SetGraphicsDriver(DRIVER_SOFTWARE);
-    opened = Graphics(G_ScreenWidth, G_ScreenHeight, depth, 60);
+    opened = Graphics(openW, openH, depth, 60);
   }
   if (!opened) {
     std::string why = GraphicsError();

@@ -25,6 +25,7 @@ struct TAppOptions {
   std::string userDir;  // "" = $XDG_DATA_HOME/Velmora
   std::string dataDir;  // "" = <exe dir>/data when it holds res.xml, else the current folder
   int desktopW = 0, desktopH = 0;
+  int windowW = 0, windowH = 0;  // first size of the window (0: 800x600)
   std::string script;
   int64_t frames = -1;  // ask to close at this frame; -1 never
   std::string probe;

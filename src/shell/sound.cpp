@@ -14,6 +14,9 @@ std::function<TStreamRef(const std::string&)> G_MusicOpenHook = [](const std::st
   return OpenDataFile(path);
 };
 
+std::function<TChannel(const TStreamRef&, bool, bool)> G_MusicStartHook =
+    [](const TStreamRef& stream, bool loop, bool paused) { return PlayMusicStream(stream, loop, paused); };
+
 namespace {
 
 std::vector<std::shared_ptr<TMySound>> g_sounds;  // in start order
@@ -45,7 +48,7 @@ void StartTrack(const std::string& path, int loop) {
   g_music.channel = 0;
   TStreamRef stream = G_MusicOpenHook ? G_MusicOpenHook(path) : nullptr;
   if (!stream) return;
-  TChannel ch = PlayMusicStream(stream, loop != 0, true);
+  TChannel ch = G_MusicStartHook ? G_MusicStartHook(stream, loop != 0, true) : 0;
   if (!ch) return;
   SetChannelVolume(ch, 0);
   ResumeChannel(ch);

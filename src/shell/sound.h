@@ -52,6 +52,8 @@ void ResumeAll(int includeMusic);
 extern std::function<TSoundRef(const std::string& id)> G_SoundLookupHook;
 extern std::function<std::string(const std::string& id)> G_MusicLookupHook;
 extern std::function<TStreamRef(const std::string& path)> G_MusicOpenHook;
+// Starts a music stream on the mixer (default PlayMusicStream; tests replace it).
+extern std::function<TChannel(const TStreamRef& stream, bool loop, bool paused)> G_MusicStartHook;
 
 // Read-only views of the module state (tests, probe).
 struct TMusicState {

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "../../tools/datagen/audio/loudness.h"
@@ -457,6 +458,85 @@ TEST_F(MediaData, TextsFitTheirBoxes) {
   s.LoadStrings();
   for (const std::string& tip : s.LoadArray)
     EXPECT_LE(WrappedLines(*loaded["FONT_COMICS"], tip, 600), 2) << "loading tip: " << tip;
+}
+
+// Dialog scripts: every number the levels, the village and the comic open,
+// in increasing order, with speakers the showing screen knows, phrase
+// counts the story hooks need, and phrases that fit their cloud or frame.
+TEST_F(MediaData, DialogScriptsHaveEveryNumberAndFitTheirFrames) {
+  TTextStreamRef in = TextFileReader::CreateStream(DataPath("data/lang/Dialogs.dat"), 1, 0);
+  ASSERT_TRUE(in) << "data/lang/Dialogs.dat missing";
+  std::map<int, std::vector<std::string>> dialogs;
+  int last = 0, open = 0;
+  std::string line;
+  while (in->ReadLine(line)) {
+    if (!open) {
+      size_t at = line.find("<Dialog id=");
+      if (at == std::string::npos) continue;
+      open = std::atoi(line.c_str() + at + 11);
+      EXPECT_GT(open, last) << "dialog ids must increase: " << line;
+      last = open;
+      dialogs[open];
+    } else if (line.find("</Dialog>") != std::string::npos) {
+      open = 0;
+    } else {
+      dialogs[open].push_back(line);
+    }
+  }
+  EXPECT_EQ(open, 0) << "last dialog not closed";
+
+  std::vector<int> level = {1004, 1005, 1006, 1009, 1010, 1012, 1013, 1017, 1018, 1022, 1023, 1026, 1027,
+                            1033, 1034, 1035, 1036, 1039, 1040, 1045, 1046, 1049, 1050, 2006, 2007, 2008,
+                            2012, 2015, 2029, 2030, 2031, 2035, 2036, 2037, 2038, 2039};
+  std::vector<int> comic;
+  for (int n = 3001; n <= 3011; ++n) comic.push_back(n);
+  std::vector<int> village;
+  for (int n = 1001; n <= 1051; ++n)
+    if (std::find(level.begin(), level.end(), n) == level.end()) village.push_back(n);
+  for (int n : {2001, 2002, 2003, 2004, 2005, 2009, 2010, 2011, 2013, 2014, 2016, 2017, 2018, 2019, 2020,
+                2021, 2022, 2024, 2025, 2026, 2027, 2028, 2032, 2034, 2040})
+    village.push_back(n);
+  const std::map<int, size_t> min_phrases = {{1004, 8}, {2006, 7}, {1024, 3}, {1047, 3}};
+
+  std::map<std::string, Record> fonts;
+  for (auto& r : RecordsOf("bmfont")) fonts[r.id] = r;
+  TPixmapRef page;
+  TBMFontRef comic_font = LoadFont(fonts["FONT_COMIC"].path, page);
+  TBMFontRef comics_font = LoadFont(fonts["FONT_COMICS"].path, page);
+  ASSERT_TRUE(comic_font && comics_font);
+
+  const std::regex phrase_re(R"(^<([A-Za-z0-9]+)>(.*)</([A-Za-z0-9]+)>$)");
+  const std::regex span_re(R"(</?(Blue|Red|Yellow|Black|White|Sky|Brown|Green)>|<Pause>)");
+  const std::regex any_tag_re(R"(<[^>]*>)");
+  auto check = [&](const std::vector<int>& ids, const std::set<std::string>& speakers, const TBMFont& font,
+                   int width, int max_lines, const char* what) {
+    for (int id : ids) {
+      SCOPED_TRACE(std::string(what) + " dialog " + std::to_string(id));
+      ASSERT_TRUE(dialogs.count(id)) << "missing";
+      const auto& phrases = dialogs[id];
+      size_t need = min_phrases.count(id) ? min_phrases.at(id) : (id == 3009 ? 0 : 1);
+      EXPECT_GE(phrases.size(), need);
+      for (const std::string& p : phrases) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(p, m, phrase_re)) << "not one closed phrase: " << p;
+        EXPECT_EQ(m[1], m[3]) << p;
+        EXPECT_TRUE(speakers.count(m[1])) << "speaker " << m[1] << " is not shown here";
+        std::string body = m[2];
+        if (id >= 3001) EXPECT_TRUE(body.rfind("<White>", 0) == 0) << "comic text must be white: " << p;
+        std::string plain = std::regex_replace(body, span_re, "");
+        size_t at;
+        while ((at = plain.find("<Name>")) != std::string::npos) plain.replace(at, 6, "Wwwwwwww");
+        EXPECT_FALSE(std::regex_search(plain, any_tag_re)) << "unknown tag in: " << p;
+        EXPECT_LE(WrappedLines(font, plain, width), max_lines) << p;
+      }
+    }
+  };
+  check(level, {"Redrice", "Ello"}, *comic_font, 220, 3, "in-level");
+  check(comic, {"Redrice", "Ello"}, *comics_font, 780, 2, "comic");
+  check(village,
+        {"Redrice", "Ello", "NamelessOne", "Orbus", "Brownie1", "Brownie2", "Brownie3", "Snowball", "Mechanicus",
+         "Parazite", "Empty"},
+        *comic_font, 340, 4, "village");
 }
 
 }  // namespace

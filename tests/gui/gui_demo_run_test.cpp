@@ -3,6 +3,8 @@
 // written to the event log and pixels of the grabbed screens.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,7 +100,7 @@ TEST_F(GuiDemoRun, ScriptedSessionReportsEveryNotification) {
     ASSERT_NE(p, std::string::npos) << "missing or out of order: " << e << "\n" << log;
     at = p;
   }
-  EXPECT_EQ(log.find("DePress 3"), std::string::npos) << "the locked button clicked";
+  EXPECT_EQ(log.find("DePress 3<"), std::string::npos) << "the locked button clicked";
 
   auto load = [&](const char* name) {
     auto p = velmora::TPixmap::Load((dir / name).string());

@@ -304,6 +304,19 @@ TEST_F(DisplayTest, PresentRectIsAspectFit) {
   EXPECT_NEAR(wy, 300, 0.5);
 }
 
+// A state saved with the whole-canvas viewport still covers the whole
+// canvas after the canvas grows (the wide modes switch at run time).
+TEST_F(DisplayTest, WholeCanvasViewportFollowsResize) {
+  PushGraphicsState();
+  PopGraphicsState();
+  SetVirtualResolution(1066, 600);
+  int x, y, w, h;
+  GetViewport(x, y, w, h);
+  EXPECT_EQ(w, 1066);
+  DrawRect(0, 0, 1066, 600);
+  EXPECT_EQ(ReadCanvasPixel(1000, 10), 0xFFFFFFFFu);
+}
+
 TEST_F(DisplayTest, FlipKeepsTheCanvas) {
   SetColor(0, 0, 255);
   DrawRect(0, 0, 10, 10);

@@ -62,3 +62,40 @@ bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std:
 }
 
 }  // namespace velmora::datagen
+
+namespace velmora::datagen {
+
+// A mock of the loading screen as the shell draws it, for reviewing the
+// alignment of the bar parts (frame at 197,242; fill at 300,300; text at 306,500).
+bool WriteLoadingMock(const Manifest& m, const std::string& out_png) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  auto draw = [&](const char* id, double x, double y, double clip_w) {
+    const Pic* p = m.FindPic(id);
+    if (!p) return;
+    cairo_surface_t* img = p->Render();
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, clip_w > 0 ? clip_w : p->w, p->h);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, img, x, y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(img);
+  };
+  draw("IMAGE_LOADING_TEXT", 306, 500, 0);
+  draw("IMAGE_LOADING_EMPTY", 197, 242, 0);
+  const Pic* full = m.FindPic("IMAGE_LOADING_FULL");
+  draw("IMAGE_LOADING_FULL", 300, 300, full ? full->w * 0.6 : 0);
+  TextStyle st = Style(Face::Comic, 20, {1, 1, 1});
+  st.outline_width = 0;
+  st.shadow = 0;
+  DrawText(cr, st, "Tip: three creatures of one colour that touch are freed.", 400, 555);
+  cairo_destroy(cr);
+  bool ok = WritePng(s, out_png);
+  cairo_surface_destroy(s);
+  return ok;
+}
+
+}  // namespace velmora::datagen

@@ -393,8 +393,8 @@ void PaintCloud(cairo_t* cr, int frame, int w, int h, int variant, bool shadow) 
   for (int pass = shadow ? 1 : 0; pass < 2; ++pass) {
     for (int i = 0; i < puffs; ++i) {
       double t = (i + 0.5) / puffs;
-      double x = w * (0.12 + 0.76 * t), y = h * (0.55 - 0.25 * std::sin(t * M_PI)) + rng.Uniform(-4, 4);
-      double r = h * (0.22 + 0.18 * std::sin(t * M_PI)) + rng.Uniform(-3, 3);
+      double x = w * (0.14 + 0.72 * t), y = h * (0.62 - 0.2 * std::sin(t * M_PI)) + rng.Uniform(-3, 3);
+      double r = h * (0.18 + 0.16 * std::sin(t * M_PI)) * rng.Uniform(0.85, 1.1);
       Ellipse(cr, x, y, r * 1.2, r);
     }
     Ellipse(cr, w / 2.0, h * 0.66, w * 0.42, h * 0.2);
@@ -667,6 +667,41 @@ void DeclareGame(Manifest& m) {
   }
   m.Image("IMAGE_CLOUD_SHADOW", I, "data/img/fx/cloud_shadow.png", 180, 80).Mid()
       .Paint([](cairo_t* cr, int f, int w, int h) { PaintCloud(cr, f, w, h, 2, true); });
+  // Capture ring: a glowing hoop, scaled up and faded by the code.
+  m.Image("IMAGE_RING", I, "data/img/fx/ring.png", 64, 64).Mid().Paint([](cairo_t* cr, int, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* c = cairo_create(s);
+    Ellipse(c, w / 2.0, h / 2.0, w * 0.36, h * 0.36);
+    cairo_set_source_rgba(c, 1, 1, 1, 1);
+    cairo_set_line_width(c, 6);
+    cairo_stroke(c);
+    cairo_destroy(c);
+    Blur(s, 6);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(s);
+    Ellipse(cr, w / 2.0, h / 2.0, w * 0.36, h * 0.36);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  });
+  // Fish: facing right, a six-frame tail wiggle.
+  m.Image("IMAGE_FISH", I, "data/img/fx/fish.png", 36, 22).Strip(6, 90).Mid().Paint([](cairo_t* cr, int f, int w, int h) {
+    double wig = std::sin(f * M_PI / 3) * 4;
+    cairo_move_to(cr, 9, h / 2.0);
+    cairo_line_to(cr, 1, h / 2.0 - 7 + wig);
+    cairo_line_to(cr, 2, h / 2.0 + 7 + wig);
+    cairo_close_path(cr);
+    ShadedFill(cr, pal::kOrange, 0, 0, 12, h, 1.5);
+    Ellipse(cr, w * 0.58, h / 2.0, w * 0.36, h * 0.36);
+    ShadedFill(cr, pal::kOrange, w * 0.2, 0, w * 0.8, h, 1.5);
+    Ellipse(cr, w * 0.78, h * 0.42, 2.6, 2.6);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    Ellipse(cr, w * 0.79, h * 0.42, 1.4, 1.4);
+    SetColor(cr, pal::kTextShadow);
+    cairo_fill(cr);
+  });
 }
 
 }  // namespace velmora::datagen

@@ -17,6 +17,12 @@ TextStyle Style(Face face, double size, RGB fill) {
   st.fill = fill;
   st.outline_width = std::max(1.5, size * 0.08);
   st.shadow = std::max(1.0, size * 0.06);
+  // Dark ink gets a light rim instead of a dark one, so it stays readable.
+  if (fill.r * 0.3 + fill.g * 0.59 + fill.b * 0.11 < 0.45) {
+    st.outline = Lighten(pal::kParchment, 0.5);
+    st.outline_width = std::max(1.0, size * 0.06);
+    st.shadow = 0;
+  }
   return st;
 }
 

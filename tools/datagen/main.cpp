@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
       sheet = argv[++i];
     } else if (a == "--filter" && i + 1 < argc) {
       filter = argv[++i];
+    } else if (a == "--loading-mock" && i + 1 < argc) {
+      Manifest m = BuildManifest();
+      return WriteLoadingMock(m, argv[++i]) ? 0 : 1;
     } else if (a == "--res-xml") {
       res_only = true;
     } else if (!a.empty() && a[0] == '-') {

@@ -100,5 +100,6 @@ bool GenerateArt(const Manifest& m, const std::string& root, int jobs);
 // Draws every picture (or those whose identifier or path contains `filter`).
 bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter = "");
 bool WriteIcon(const std::string& path);
+bool WriteLoadingMock(const Manifest& m, const std::string& out_png);
 
 }  // namespace velmora::datagen

@@ -758,7 +758,7 @@ std::vector<float> Render(const Song& song) {
   // Loudness to about -14 LUFS, then peaks kept under -1 dBFS.
   double lufs = IntegratedLoudness(out, 2, kRate);
   float gain = lufs > -90 ? static_cast<float>(DbToGain(-14.0 - lufs)) : 1.0f;
-  const float ceiling = static_cast<float>(DbToGain(-1.0));
+  const float ceiling = static_cast<float>(DbToGain(-1.5));  // the codec overshoots a little
   for (float& x : out) x = SoftLimit(x * gain, 0.6f, ceiling);
   if (!song.loop) {
     size_t fade = static_cast<size_t>(0.005 * kRate);

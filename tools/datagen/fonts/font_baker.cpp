@@ -72,7 +72,7 @@ const std::vector<FontDef>& FontList() {
       {"POPUP", {kDosisBold, kDejaVuBold}, 20, FontLook::Shadow, 0},
       {"USERLIST", {kDejaVuBold}, 18, FontLook::Shadow, 0},
       {"LEVEL_SELECT", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
-      {"HIGH_SCORES", {kDosisExtraBold, kDejaVuBold}, 24, FontLook::Outline, 2},
+      {"HIGH_SCORES", {kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"COMPLETE_SCORES", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 26, FontLook::Outline, 2},
       {"VILLAGE_SCORES", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"BUILD_01", {kDosisExtraBold, kDejaVuBold}, 22, FontLook::Shadow, 0},

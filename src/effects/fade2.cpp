@@ -1,0 +1,135 @@
+#include "effects/fade2.h"
+
+#include "effects/flash.h"
+#include "effects/fx_draw.h"
+#include "effects/ring.h"
+#include "effects/screen_shake.h"
+
+namespace velmora {
+
+void TFade2::Init(float a, float s, float m) {
+  alpha = a;
+  speed = s;
+  max_alpha = m;
+  pause = 0;
+  set = 1;
+  width = EffectsVirtualWidth();
+  height = EffectsVirtualHeight();
+}
+
+void TFade2::Update(float dt) {
+  if (pause || !set) return;
+  alpha += speed * dt;
+  if (alpha > max_alpha) alpha = max_alpha;
+  if (alpha < 0) alpha = 0;
+}
+
+void TFade2::Draw() {
+  if (pause || alpha <= 0) return;
+  fx::Push();
+  fx::SetOrigin(0, 0);
+  fx::SetScale(1, 1);
+  fx::SetRotation(0);
+  fx::SetBlend(fx::BLEND_ALPHA);
+  fx::SetColor(0, 0, 0);
+  fx::SetAlpha(alpha);
+  fx::FillRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
+  fx::Pop();
+}
+
+std::function<void(TQuakeEffect&, int)> TQuakeEffect::StoryHook;
+
+std::shared_ptr<TQuakeEffect> TQuakeEffect::Create() {
+  auto q = std::make_shared<TQuakeEffect>();
+  q->StartTime = EffectsNow();
+  q->ShakeTime = q->StartTime - 1000;
+  if (StoryHook) StoryHook(*q, 0);
+  AddVisual(q);
+  return q;
+}
+
+void TQuakeEffect::Shake(int amount) {
+  int now = EffectsNow();
+  if (now - ShakeTime >= 200) {
+    ShakeTime = now;
+    TScreenShake::CreateScreenShake(amount, 0.5f);
+  }
+}
+
+void TQuakeEffect::Update(float dt) {
+  Fade2.Update(dt);
+  int now = EffectsNow();
+  auto story = [this](int step) {
+    if (StoryHook) StoryHook(*this, step);
+  };
+  switch (state) {
+    case 0:
+      if (now - StartTime >= 2000) {
+        story(1);
+        state = 1;
+      }
+      break;
+    case 1:
+      Fade2.Init(0, 0.004f, 0.4f);
+      state = 2;
+      break;
+    case 2:
+      if (Fade2.alpha >= 0.4f - 1e-6f) {
+        BirthTime = now;
+        state = 3;
+      }
+      break;
+    case 3:
+      Shake(2);
+      story(3);
+      if (now - BirthTime >= 3000) {
+        story(4);
+        state = 4;
+      }
+      break;
+    case 4:
+      Shake(2);
+      story(3);
+      BirthTime = now;
+      break;
+    case 5:
+      Shake(2);
+      story(3);
+      if (now - BirthTime >= 2000) {
+        story(6);
+        state = 6;
+      }
+      break;
+    case 6:
+      Fade2.Init(0.4f, -0.003f, 1.0f);
+      BirthTime = now;
+      state = 7;
+      break;
+    case 7:
+      if (now - BirthTime < 2000) Shake(1);
+      if (now - BirthTime >= 3000) {
+        story(8);
+        state = 8;
+      }
+      break;
+    case 9:
+      story(9);
+      TScreenShake::CreateScreenShake(3, 0.5f);
+      state = 10;
+      break;
+    case 11:
+      story(11);
+      TScreenShake::CreateScreenShake(3, 0.5f);
+      state = 12;
+      break;
+    case 12:
+      Death = 1;
+      break;
+    default:  // 8 and 10 wait for the story
+      break;
+  }
+}
+
+void TQuakeEffect::Draw() { Fade2.Draw(); }
+
+}  // namespace velmora
