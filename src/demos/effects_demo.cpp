@@ -12,6 +12,13 @@
 #include "core/stream.h"
 #include "demos/demos.h"
 #include "effects/alarm.h"
+#include "effects/blink.h"
+#include "effects/box_explode.h"
+#include "effects/cloud.h"
+#include "effects/count.h"
+#include "effects/fish.h"
+#include "effects/message_label.h"
+#include "effects/ring.h"
 #include "effects/chain_lights.h"
 #include "effects/effect_resources.h"
 #include "effects/electro.h"
@@ -56,7 +63,9 @@ class TEffectsDemoView : public TWidget {
   TElectroRef ray;
   std::shared_ptr<TImpulse> bounce;
   std::shared_ptr<TAlarm> alarm;
-  int cycleTime = 0;
+  std::shared_ptr<TCount> count;
+  TBMFontRef font;
+  int cycleTime = 0, cloudTime = 0, fishTime = 0;
   float tick = 0;
 
   TEffectsDemoView() {
@@ -104,6 +113,14 @@ class TEffectsDemoView : public TWidget {
     TChainLights::CreateChain(715, 17, 715, 200, 10, 5);
     TChainLights::CreateChain(691, 218, 602, 235, 5, 10);
     alarm = TAlarm::Create(1, 0.05f);
+    TBlink::Create(740, 500);
+    for (int i = 0; i < 4; ++i) {
+      TCloud::Create(-100.0f + i * 230, 300.0f + (i % 2) * 25, i % 2, 1);
+    }
+    G_CloudField.shadowFrom = 360;
+    G_CloudField.shadowTo = 420;
+    count = TCount::CreateCount(560, 520, 0, 0, font, 20, 1, 0, 1);
+    count->Shadow = 1;
     cycleTime = G_Now - 100000;
   }
 
@@ -142,6 +159,14 @@ class TEffectsDemoView : public TWidget {
     p1->y = 130;
     p2->x = 470;
     p2->y = 230 + 30 * Cos(tick * 2);
+    if (G_Now - cloudTime >= 2500) {
+      cloudTime = G_Now;
+      TCloud::Create(-200, 290.0f + (G_Now / 2500 % 3) * 20, G_Now / 2500 % 2, 1);
+    }
+    if (G_Now - fishTime >= 1500) {
+      fishTime = G_Now;
+      TFish::Create(40, 420, 1);
+    }
     if (KeyHit('A')) alarm->Pause(alarm->off ? 0 : 1);
     if (KeyHit('S')) TScreenShake::CreateScreenShake(6, 0.5f);
     // A little programme that repeats every four seconds.
@@ -151,9 +176,12 @@ class TEffectsDemoView : public TWidget {
       TFlash::CreateFlash(220, 420, 1.0f, 0.5f, TColor::Create(255, 230, 180), 2.0f, 0);
       bounce = TImpulse::CreateImpulse(40, 0.8f, 0.05f, 1);
       std::string text = "WONDERFUL!";
-      TBMFontRef font = G_ResManager ? G_ResManager->GetBMFont("FONT_INGAME") : nullptr;
+      TStaticRing::Create(430, 480, 0.02f, 0.012f);
+      TBoxExplode::Create(430, 480, nullptr, 10);
+      TAdvancedMessageLabel::CreateLabel2("+50", 560, 470, font, TColor::Create(255, 230, 120), 0.4f, 0.9f, 0.008f);
+      if (count) count->SetTarget(count->TargetAmmount + 50);
       float w = TFlyingChar::TextWidth(font, text);
-      TFlyingChar::CreateFlyingText(text, 560 - w / 2, 400, 1200, 1.0f, font, 0, 0, 0);
+      TFlyingChar::CreateFlyingText(text, 660 - w / 2, 510, 1200, 1.0f, font, 0, 0, 0);
     }
   }
 
@@ -186,7 +214,9 @@ class TEffectsDemoView : public TWidget {
       DrawText(buf, 12, 30, 190, 200, 230);
       DrawText("LEFT/RIGHT: effect   CLICK: restart   TAB: visual objects", 12, 578, 160, 170, 200);
     } else {
+      TCloud::DrawClouds(0);
       for (auto& l : lights) l->Draw(0.9f);
+      TFish::DrawFishes();
       TVisuals::DrawVisuals_Under();
       TVisuals::DrawVisuals();
       if (arc && arc->Electro) arc->Electro->Draw();
@@ -201,7 +231,12 @@ class TEffectsDemoView : public TWidget {
       DrawText("arcs", 380, 280);
       DrawText("flashes", 120, 470);
       DrawText("impulse", 300, 520);
-      DrawText("flying text", 500, 470);
+      TCloud::DrawClouds(1);
+      DrawText("flying text", 610, 545);
+      DrawText("rings, shards", 380, 545);
+      DrawText("label, count", 500, 440);
+      DrawText("sparkle", 710, 545);
+      DrawText("clouds, fish", 12, 300);
       DrawText("chain lights", 600, 250);
       TVisuals::DrawVisuals_Over();
       DrawText("visual objects   A: alarm   S: screen shake   TAB: effects", 12, 578, 160, 170, 200);
@@ -248,6 +283,11 @@ int RunEffectsDemo(const std::vector<std::string>& args) {
     }
     view->current = static_cast<size_t>(at - view->ids.begin());
   }
+  // Any bitmap font of the data set serves for the texts of page two.
+  if (G_ResManager)
+    for (auto it = G_ResManager->Resources.begin(); it.Valid() && !view->font; it.Next())
+      if (it->Kind() == TResKind::FONT && it->Loaded())
+        if (auto* f = std::get_if<TBMFontRef>(&it->Data)) view->font = *f;
   G_WidgetManager.AddWidget(view);
   view->EnterPage(0);
   RunMainLoop();

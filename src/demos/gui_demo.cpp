@@ -17,6 +17,7 @@
 #include "demos/demos.h"
 #include "gui/button_widget.h"
 #include "gui/checkbox.h"
+#include "gui/dialog.h"
 #include "gui/dialog_button.h"
 #include "gui/gui_faces.h"
 #include "gui/gui_hooks.h"
@@ -42,7 +43,7 @@ enum : int {
   ID_NORMAL = 1, ID_BLINK = 2, ID_LOCKED = 3, ID_STRETCH = 4, ID_MESSAGE = 5, ID_WAIT = 6,
   ID_NAMEBOX = 7, ID_NEWPLAYER = 8, ID_LIST_UP = 9, ID_LIST_DOWN = 10, ID_LINK = 11,
   ID_CHECK_SOUND = 20, ID_CHECK_MUSIC = 21, ID_CHECK_LOCKED = 22,
-  ID_SLIDER = 30, ID_SLIDER_LOCKED = 31,
+  ID_SLIDER = 30, ID_SLIDER_LOCKED = 31, ID_WINDOW = 40, ID_WINDOW_CLOSE = 41,
 };
 
 // The data set's picture, or the painted stand-in.
@@ -80,6 +81,7 @@ class TGuiDemoScreen : public TWidget {
   TScrollBarHRef Slider, SliderLocked;
   TProgressBarRef Bar;
   TSimpleProgressBarRef BarH, BarV;
+  TDialogRef Window;
   std::set<std::string> Players{"ann", "bob"};
   int hovered = 0;       // control under the pointer (for deduplicated hover lines)
   int lastSelected = 0;  // list selection last logged
@@ -150,6 +152,7 @@ void TGuiDemoScreen::Build() {
   AddButton(self, 170, 104, 140, 44, "Ask & wait", ID_WAIT, Font);
   AddButton(self, 320, 104, 140, 44, "Name box", ID_NAMEBOX, Font);
   AddButton(self, 470, 104, 140, 44, "New player", ID_NEWPLAYER, Font);
+  AddButton(self, 620, 104, 140, 44, "Window", ID_WINDOW, Font);
 
   const TImageRef on = Pick("IMAGE_GUI_CHECKBOX_ON", MakeCheckFace(28, true));
   const TImageRef off = Pick("IMAGE_GUI_CHECKBOX_OFF", MakeCheckFace(28, false));
@@ -286,6 +289,33 @@ void TGuiDemoScreen::DePress(int id) {
       break;
     case ID_NEWPLAYER:
       ShowNameInputBox(0);
+      break;
+    case ID_WINDOW: {
+      if (Window && G_WidgetManager.Contains(Window.get())) break;
+      Window = std::make_shared<TDialog>();
+      Window->SetImage(MakeFrameSheet(24));
+      Window->mDialogHeader = "A framed window";
+      Window->mDialogLines = "Drag me by my frame. My close button moves with me.";
+      Window->HEADER_FONT = Font;
+      Window->LINES_FONT = Font;
+      Window->COLOR_HEADER = NewColor(0x3A, 0x24, 0x12);
+      Window->COLOR_LINES = NewColor(0x4A, 0x35, 0x20);
+      Window->mContentInsets = TRect(24, 24, 24, 70);
+      Window->Modal = 1;
+      Window->Fadeable = 1;
+      Window->fade_state = 1;
+      Window->Resize(0, 0, 340, Window->GetPreferredHeight(340));
+      Window->CenterToScreen();
+      auto close = CreateButton(0, 0, nullptr, "Close", ID_WINDOW_CLOSE, self, 2, 2);
+      close->SetAnim(MakeButtonStrip(120, 40));
+      close->Font = Font;
+      Window->AddChild(close, 110, Window->_height - 60);
+      G_WidgetManager.AddWidget(Window);
+      break;
+    }
+    case ID_WINDOW_CLOSE:
+      if (Window) G_WidgetManager.RemoveWidget(Window);
+      Window.reset();
       break;
     case ID_LIST_UP:
       if (List) List->Scroll(-1);

@@ -39,6 +39,15 @@ int HeritageChannel(const std::string& name) {
   return -1;
 }
 
+// Float to int, truncating toward zero; NaN reads 0 and values beyond the
+// int range are held at its ends (effect files may hold anything).
+int ToInt(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 2147483647;
+  if (v <= -2147483520.0f) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 }  // namespace
 
 void EmitterCachesReset() {
@@ -53,7 +62,7 @@ void TParticle::Draw(float scale) { Draw(scale, EffectsNow()); }
 
 void TParticle::Update(float dt, int now) {
   // 1. Homing on the magnet point.
-  if (Magnet && (*Magnet)[0] != 0 && static_cast<long long>(now) > TimeStart + static_cast<long long>((*Magnet)[5])) {
+  if (Magnet && (*Magnet)[0] != 0 && static_cast<long long>(now) > TimeStart + static_cast<long long>(ToInt((*Magnet)[5]))) {
     const TMagnet& m = *Magnet;
     float nx = m[1] - x - (SpeedX + Sin(Dir) * Speed) * dt;
     float ny = m[2] - y - (SpeedY + Cos(Dir) * Speed) * dt;
@@ -77,7 +86,7 @@ void TParticle::Update(float dt, int now) {
     float w = Sin(static_cast<float>(TrajectoryAngle)) * 30;
     _x = Sin(Dir - 90) * w;
     _y = Cos(Dir - 90) * w;
-    TrajectoryAngle = static_cast<int>(TrajectoryAngle + 5 * dt);
+    TrajectoryAngle = ToInt(TrajectoryAngle + 5 * dt);
     if (TrajectoryAngle > 360 || TrajectoryAngle < 0) TrajectoryAngle = 0;
   }
   // 3. Motion.
@@ -258,11 +267,11 @@ void TEmitter::Spawn(int now) {
   p.Glowing = c.Glowing;
   p.StartScale = FxRnd(c.Scale[0], c.Scale[2]);
   p.EndScale = FxRnd(c.Scale[1], c.Scale[3]);
-  p.AnimSpeed = static_cast<int>(FxRnd(c.AnimSpeed[0], c.AnimSpeed[1]));
+  p.AnimSpeed = ToInt(FxRnd(c.AnimSpeed[0], c.AnimSpeed[1]));
   int dirDraw = FxRand(0, 1);
   if (c.AnimDir) p.AnimDir = dirDraw;
-  p.Lifetime = static_cast<int>(FxRnd(static_cast<float>(c.Lifetime[0]), static_cast<float>(c.Lifetime[1])));
-  int shadow = FxRand(static_cast<int>(c.Shadow[0]), static_cast<int>(c.Shadow[1]));
+  p.Lifetime = ToInt(static_cast<float>(c.Lifetime[0] + (static_cast<double>(c.Lifetime[1]) - c.Lifetime[0]) * FxUnit()));
+  int shadow = FxRand(ToInt(c.Shadow[0]), ToInt(c.Shadow[1]));
   if (c.ShadowEnabled) {
     p.Shadow = 1;
     p.ShadowOffcet = shadow;
@@ -278,7 +287,7 @@ void TEmitter::Spawn(int now) {
     float frames = p.strip ? static_cast<float>(p.Image->Frames()) : 0.0f;
     fr = FxRnd(frames - c.Frame[0], frames - c.Frame[1]);
   }
-  if (p.strip) p.Frame = static_cast<int>(fr);
+  if (p.strip) p.Frame = ToInt(fr);
   if (Parent && Color && Color != Parent)
     for (const auto& h : c.Heritage) {
       int ch = HeritageChannel(h);
@@ -340,7 +349,7 @@ void TEmitter::Update(float dt, int now) {
         break;
       }
       OldTime += iv;
-      TimeLeft -= iv;
+      if (c.TimeOut > 0) TimeLeft -= iv;  // an endless emitter keeps no budget
       nextInterval_ = 0;
       if (c.TimeOut > 0 && TimeLeft <= 0) {
         GenerationStop = 1;
@@ -367,9 +376,8 @@ void TEmitter::Update(float dt, int now) {
       drop = true;
     }
     if (!drop && border) {
-      int px = static_cast<int>(std::clamp(p.x, -2.0e9f, 2.0e9f));
-      int py = static_cast<int>(std::clamp(p.y, -2.0e9f, 2.0e9f));
-      if (!(px >= BorderRect[0] && px <= BorderRect[0] + BorderRect[2] && py >= BorderRect[1] &&
+      int px = ToInt(p.x), py = ToInt(p.y);
+      if (!(p.x == p.x) || !(p.y == p.y) || !(px >= BorderRect[0] && px <= BorderRect[0] + BorderRect[2] && py >= BorderRect[1] &&
             py <= BorderRect[1] + BorderRect[3]))
         drop = true;
     }
@@ -453,7 +461,7 @@ int StartFireworks(TEmitter& e, TList<TEmitter>& sink, int now) {
     burst->SetColors(r, g, b, r, g, b);
     sink.AddLast(burst);
     auto white = TColor::Create(255, 255, 255);
-    TFlash::CreateFlash(static_cast<int>(px), static_cast<int>(py), 2.0f, 0.2f, white, 12.0f, 0);
+    TFlash::CreateFlash(ToInt(px), ToInt(py), 2.0f, 0.2f, white, 12.0f, 0);
     p.Salute = 0;  // one burst per particle
     ++started;
   }

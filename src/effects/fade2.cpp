@@ -65,8 +65,8 @@ void TQuakeEffect::Update(float dt) {
   switch (state) {
     case 0:
       if (now - StartTime >= 2000) {
-        story(1);
         state = 1;
+        story(1);
       }
       break;
     case 1:
@@ -83,8 +83,8 @@ void TQuakeEffect::Update(float dt) {
       Shake(2);
       story(3);
       if (now - BirthTime >= 3000) {
-        story(4);
         state = 4;
+        story(4);
       }
       break;
     case 4:
@@ -96,8 +96,8 @@ void TQuakeEffect::Update(float dt) {
       Shake(2);
       story(3);
       if (now - BirthTime >= 2000) {
-        story(6);
         state = 6;
+        story(6);
       }
       break;
     case 6:
@@ -108,19 +108,19 @@ void TQuakeEffect::Update(float dt) {
     case 7:
       if (now - BirthTime < 2000) Shake(1);
       if (now - BirthTime >= 3000) {
-        story(8);
         state = 8;
+        story(8);
       }
       break;
     case 9:
-      story(9);
-      TScreenShake::CreateScreenShake(3, 0.5f);
       state = 10;
+      TScreenShake::CreateScreenShake(3, 0.5f);
+      story(9);
       break;
     case 11:
-      story(11);
-      TScreenShake::CreateScreenShake(3, 0.5f);
       state = 12;
+      TScreenShake::CreateScreenShake(3, 0.5f);
+      story(11);
       break;
     case 12:
       Death = 1;

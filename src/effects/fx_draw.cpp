@@ -29,6 +29,9 @@ void Oval(float x, float y, float w, float h) { DrawOval(x, y, w, h); }
 void DrawImage(const TImageRef& img, float x, float y, int frame) {
   if (img) ::velmora::DrawImage(img, x, y, frame);
 }
+void DrawImagePart(const TImageRef& img, float x, float y, float w, float h) {
+  if (img && w > 0 && h > 0) DrawSubImageRect(img, x, y, w, h, 0, 0, w, h, 0);
+}
 void ApplyColor(TColor& c) { c.Set(); }
 void ApplyRamp(TColor& c, int t, int T) { c.SetCalcColor(t, T); }
 

@@ -31,6 +31,8 @@ void Line(float x1, float y1, float x2, float y2);
 void Oval(float x, float y, float w, float h);
 // Draws frame `frame` of img with its handle at (x, y); none draws nothing.
 void DrawImage(const TImageRef& img, float x, float y, int frame = 0);
+// Draws the left w x h part of frame 0 of img with its top-left at (x, y).
+void DrawImagePart(const TImageRef& img, float x, float y, float w, float h);
 // Applies a colour object (colour, and alpha when it uses alpha).
 void ApplyColor(TColor& c);
 // The colour ramp at time t of T (sets the drawing colour and alpha).

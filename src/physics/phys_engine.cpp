@@ -115,6 +115,9 @@ void TPhysEngine::CompactConstraints() {
 }
 
 void TPhysEngine::SyncCaches() {
+  // Never during a step: the walks stand on these vectors. Removals are
+  // flagged and skipped until the step is over.
+  if (inStep_) return;
   if (particlesDirty_) DropRemoved(particles_), particlesDirty_ = false;
   if (groupsDirty_) DropRemoved(groups_), groupsDirty_ = false;
   if (staticsDirty_) DropRemoved(statics_), staticsDirty_ = false;
@@ -156,7 +159,7 @@ bool TPhysEngine::ConstraintExists(const TPhysEngine_Particle* a, const TPhysEng
 void TPhysEngine::AddConstraintSorted(const TPhysConstraintRef& c) {
   SyncCaches();
   size_t i = 0;
-  while (i < constraints_.size() && !(constraints_[i]->length < c->length)) ++i;
+  while (i < constraints_.size() && (!constraints_[i]->inWorld_ || !(constraints_[i]->length < c->length))) ++i;
   std::shared_ptr<TList<TPhysEngine_Constraint>::Link> link;
   if (i < constraints_.size()) {
     auto before = constraints_[i]->link_.lock();
@@ -208,8 +211,10 @@ void TPhysEngine::Verlet(float dt) {
   const float k0 = TIMESTEP * TIMESTEP;
   std::vector<TForce*> forces;
   for (auto it = Forces.begin(); it.Valid(); it.Next()) forces.push_back(it.Value().get());
-  for (const auto& ref : particles_) {
-    TPhysEngine_Particle* p = ref.get();
+  // Indexed walks: a hook may add objects while they run.
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    TPhysEngine_Particle* p = particles_[i].get();
+    if (!p->inWorld_) continue;
     const float x0 = p->x, y0 = p->y;
     do {
       if (SLEEPMODE != 0 && (std::fabs(x0 - (float)RANGECENTERX) > (float)RANGEWIDTH ||
@@ -280,8 +285,9 @@ void TPhysEngine::SatisfyConstraints(float dt) {
       if (c->temporary && d - c->length > 4.5f) c->Remove();
     }
   }
-  for (const auto& ref : particles_) {
-    TPhysEngine_Particle* p = ref.get();
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    TPhysEngine_Particle* p = particles_[i].get();
+    if (!p->inWorld_) continue;
     if (p->static_) p->tx = p->ty = 0;
     p->Move(p->tx, p->ty);
     p->tx = p->ty = 0;
@@ -372,7 +378,7 @@ void TPhysEngine::ParticleCollisions() {
   if (grid) BuildGroupGrid();
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
     TPhysEngine_Group* G = groups_[gi].get();
-    if (G->docollisions == 0) continue;
+    if (G->docollisions == 0 || !G->inWorld_) continue;
     if (G->selfcollision) {
       for (TPhysEngine_Particle* s = G->frstp.get(); s; s = s->nxt.get()) {
         const float sx = s->x, sy = s->y, sox = s->ox, soy = s->oy;
@@ -419,13 +425,13 @@ void TPhysEngine::ParticleCollisions() {
       std::sort(candScratch_.begin(), candScratch_.end());
       for (int hi : candScratch_) {
         TPhysEngine_Group* H = groups_[hi].get();
-        if (H == G || H->docollisions != 1) continue;
+        if (H == G || H->docollisions != 1 || !H->inWorld_) continue;
         CollideGroupPair(G, H, now);
       }
     } else {
       for (size_t hi = 0; hi < groups_.size(); ++hi) {
         TPhysEngine_Group* H = groups_[hi].get();
-        if (H == G || H->docollisions != 1) continue;
+        if (H == G || H->docollisions != 1 || !H->inWorld_) continue;
         CollideGroupPair(G, H, now);
       }
     }

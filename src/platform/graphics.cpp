@@ -223,6 +223,9 @@ int FindRenderDriver(const char* name) {
 void DestroyRenderer() {
   auto& d = g_display;
   if (d.renderer) {
+    // Back to the window first: destroying a renderer with a target texture
+    // set leaks inside SDL.
+    SDL_SetRenderTarget(d.renderer, nullptr);
     SDL_DestroyRenderer(d.renderer);  // destroys every texture it owns
     d.renderer = nullptr;
     d.canvas = nullptr;

@@ -211,10 +211,10 @@ void InstallHooks() {
   G_AnimClockHook = [] { return G_Now; };
   // Look-ups through the resource manager; unknown identifiers give none.
   G_SoundLookupHook = [](const std::string& id) -> TSoundRef {
-    return G_ResManager ? G_ResManager->GetSound(id) : nullptr;
+    return G_ResManager && !G_ResManager->Resources.Empty() ? G_ResManager->GetSound(id) : nullptr;
   };
   G_MusicLookupHook = [](const std::string& id) -> std::string {
-    return G_ResManager ? G_ResManager->GetMusic(id) : std::string();
+    return G_ResManager && !G_ResManager->Resources.Empty() ? G_ResManager->GetMusic(id) : std::string();
   };
   G_CursorLookupHook = [](const std::string& name) {
     TCursorPicture pic;
@@ -231,7 +231,9 @@ void InstallHooks() {
     }
     return pic;
   };
-  G_PauseFontHook = []() -> TImageFontRef { return G_ResManager ? G_ResManager->GetBMFont("FONT_HI") : nullptr; };
+  G_PauseFontHook = []() -> TImageFontRef {
+    return G_ResManager && !G_ResManager->Resources.Empty() ? G_ResManager->GetBMFont("FONT_HI") : nullptr;
+  };
   G_PauseTextHook = []() -> std::string {
     const std::string& t = TableText(G_StringDat, 44);
     return t.empty() ? std::string("Paused") : t;

@@ -6,7 +6,7 @@ namespace velmora {
 
 void TLabel::Draw() {
   SetScale(1, 1);
-  if (Font) SetImageFont(Font);
+  if (Font) SetBMFont(Font);
   if (LabelColor) LabelColor->Set();
   TImageFontRef f = CurrentTextFont();
   f->DrawString(text, _x, _y);

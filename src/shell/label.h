@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/bm_font.h"
 #include "platform/color.h"
 #include "platform/graphics.h"
 #include "shell/widget.h"
@@ -14,7 +15,7 @@ class TLabel : public TWidget {
  public:
   std::string text;
   TColorRef LabelColor = NewColor(200, 200, 200);
-  TImageFontRef Font;
+  TBMFontRef Font;  // made the current bitmap font when set
   int id = 0;
 
   TLabel() { Clip = 0; }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "content/bm_font.h"
+
 namespace velmora {
 
 namespace {
@@ -67,6 +69,7 @@ TImageFontRef DefaultShellFont() {
 }
 
 TImageFontRef CurrentTextFont() {
+  if (TBMFontRef bm = GetCurrentBMFont()) return bm;
   TImageFontRef f = GetImageFont();
   return f ? f : DefaultShellFont();
 }

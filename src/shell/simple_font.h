@@ -26,8 +26,8 @@ class TSimpleFont : public TImageFont {
 // The shell's fallback font (one shared instance, 2-pixel glyph pixels).
 TImageFontRef DefaultShellFont();
 
-// The font to draw shell text with: the drawing state's image font when one
-// is set, else the fallback font.
+// The font to draw shell text with: the current bitmap font, else the
+// drawing state's image font, else the fallback font.
 TImageFontRef CurrentTextFont();
 
 }  // namespace velmora

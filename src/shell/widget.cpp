@@ -177,6 +177,7 @@ void TWidgetManager::Draw() {
   std::vector<TWidgetRef> snap;
   for (auto it = WidgetsList.begin(); it.Valid(); it.Next()) {
     it->drawed = 0;
+    if (it->child) it->child->drawed = 0;  // a child outside the list too
     snap.push_back(it.Value());
   }
   for (const auto& w : snap) {

@@ -21,6 +21,7 @@
 #include "content/bm_font.h"
 #include "content/data_file.h"
 #include "content/text_tables.h"
+#include "platform/audio.h"
 #include "platform/pixmap.h"
 
 namespace fs = std::filesystem;
@@ -280,6 +281,12 @@ TEST_F(MediaData, SoundsAreCleanShortAndPeakAtMinusOneDb) {
     EXPECT_LT(rms_db, -6) << "square-wave loud: clipped or distorted";
     EXPECT_LE(seconds, 5.0) << "tail too long";
     const bool loop = r.attrs.count("loop") && r.attrs.at("loop") == "1";
+    // The game's own sound loader takes it whole.
+    TStreamRef stream = OpenDataFile(r.path);
+    ASSERT_TRUE(stream);
+    TSoundRef sound = TSound::Load(*stream, loop);
+    ASSERT_TRUE(sound) << "the game cannot load " << r.path;
+    EXPECT_EQ(static_cast<size_t>(sound->Frames()), w.samples.size());
     if (loop) {
       // A loop's last sample leads into its first like any other step.
       int max_step = 0;
@@ -522,7 +529,9 @@ TEST_F(MediaData, DialogScriptsHaveEveryNumberAndFitTheirFrames) {
         EXPECT_EQ(m[1], m[3]) << p;
         EXPECT_TRUE(speakers.count(m[1])) << "speaker " << m[1] << " is not shown here";
         std::string body = m[2];
-        if (id >= 3001) EXPECT_TRUE(body.rfind("<White>", 0) == 0) << "comic text must be white: " << p;
+        if (id >= 3001) {
+          EXPECT_TRUE(body.rfind("<White>", 0) == 0) << "comic text must be white: " << p;
+        }
         std::string plain = std::regex_replace(body, span_re, "");
         size_t at;
         while ((at = plain.find("<Name>")) != std::string::npos) plain.replace(at, 6, "Wwwwwwww");

@@ -4,7 +4,9 @@
 #include "gui/button_widget.h"
 #include "gui/checkbox.h"
 #include "gui/dialog_button.h"
+#include "gui/hyper_link.h"
 #include "gui/listbox.h"
+#include "gui/message_label.h"
 #include "gui/progress_bar.h"
 #include "gui/scroll_bar_h.h"
 #include "gui_fixture.h"
@@ -331,4 +333,42 @@ TEST(ProgressBar, StateIsCappedAt100) {
   v.SetState(40);
   EXPECT_FLOAT_EQ(v.CurHeight, 40);
   EXPECT_FLOAT_EQ(v.CurWidth, 20);
+}
+
+TEST_F(GuiTest, HyperLinkClicksLikeAButton) {
+  auto screen = std::make_shared<TRecorder>();
+  auto link = CreateHyperLink("Credits", std::make_shared<TFixedFont>(), 11, screen);
+  link->Resize(100, 100, 120, 20);
+  G_WidgetManager.AddWidget(link);
+  ClickAt(150, 110);
+  EXPECT_EQ(screen->events, std::vector<std::string>{"DePress 11"});
+  // Pressed, dragged off and released: no click, and the next press sounds again.
+  Move(150, 110);
+  Frames();
+  Down();
+  Frames();
+  Move(400, 400);
+  Frames();
+  Up();
+  Frames();
+  EXPECT_EQ(screen->events.size(), 1u);
+  EXPECT_EQ(link->IsDown, 0);
+  ClickAt(150, 110);
+  EXPECT_EQ(screen->events.size(), 2u);
+  EXPECT_EQ(sounds.size(), 3u);
+}
+
+TEST_F(GuiTest, MessageLabelDriftsAndGoesAwayAfterItsLifetime) {
+  auto label = CreateMessageLabel("Bonus!", 400, 300, 200, 40, std::make_shared<TFixedFont>(), -1.5f, 10);
+  EXPECT_FLOAT_EQ(label->_x, 300);
+  EXPECT_FLOAT_EQ(label->_y, 280);
+  EXPECT_EQ(label->Height, 20);
+  G_WidgetManager.AddWidget(label);
+  Frames(10);
+  EXPECT_FLOAT_EQ(label->_y, 265);
+  G_WidgetManager.Draw();
+  EXPECT_TRUE(G_WidgetManager.Contains(label.get()));  // 10 is not past 10
+  Frames();
+  G_WidgetManager.Draw();
+  EXPECT_FALSE(G_WidgetManager.Contains(label.get()));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gui/dialog.h"
 #include "gui/gui_hooks.h"
 #include "gui/input_box.h"
 #include "gui/message_box.h"
@@ -337,4 +338,44 @@ TEST_F(DialogTest, TakenNameShowsTheMessageAndReopensThePlayerList) {
   EXPECT_EQ(closed, 1);  // the second removal of the name box does nothing
   EXPECT_TRUE(created.empty());
   EXPECT_EQ(G_WidgetManager.TopModalWidget, nullptr);
+}
+
+TEST_F(DialogTest, FramedWindowCarriesItsControlsAndSizesToItsText) {
+  auto d = std::make_shared<TDialog>();
+  d->SetImage(Img(60, 60));
+  d->mContentInsets = TRect(10, 20, 10, 30);
+  d->LINES_FONT = std::make_shared<TFixedFont>();
+  d->HEADER_FONT = d->LINES_FONT;
+  EXPECT_EQ(d->GetPreferredHeight(200), 50);
+  d->mDialogHeader = "Title";
+  EXPECT_EQ(d->GetPreferredHeight(200), 70);
+  d->mDialogLines = "one two three four five six seven eight";  // 39 chars, 312 px: two lines in 176
+  EXPECT_EQ(d->GetPreferredHeight(200), 70 + 40 + 10);
+  d->Resize(0, 0, 200, 120);
+  d->CenterToScreen();
+  EXPECT_FLOAT_EQ(d->_x, 300);
+  EXPECT_FLOAT_EQ(d->_y, 240);
+  auto b = CreateButton(0, 0, Img(50, 20), "", 3, screen);
+  d->AddChild(b, 20, 80);
+  G_WidgetManager.AddWidget(d);
+  EXPECT_TRUE(InList(b));
+  EXPECT_FLOAT_EQ(b->_x, 320);
+  // Dragged by its body, the window takes the button along.
+  Move(400, 250);
+  Frames();
+  Down();
+  Frames();
+  Move(350, 200);
+  Frames();
+  Up();
+  Frames();
+  EXPECT_FLOAT_EQ(d->_x, 250);
+  EXPECT_FLOAT_EQ(d->_y, 190);
+  Frames();
+  EXPECT_FLOAT_EQ(b->_x, 270);
+  EXPECT_FLOAT_EQ(b->_y, 270);
+  ClickAt(280, 280);
+  EXPECT_EQ(screen->events, std::vector<std::string>{"DePress 3"});
+  G_WidgetManager.RemoveWidget(d);
+  EXPECT_FALSE(InList(b));
 }

@@ -4,6 +4,7 @@
 
 #include "gui/button_widget.h"
 #include "gui/checkbox.h"
+#include "gui/dialog.h"
 #include "gui_fixture.h"
 #include "platform/graphics_state.h"
 
@@ -96,4 +97,32 @@ TEST_F(DrawTest, CheckboxShowsItsStateAndLockedLook) {
   const uint32_t p = ReadCanvasPixel(55, 55);
   EXPECT_NEAR(R(p), 39, 3);
   EXPECT_EQ(R(p), G(p));
+}
+
+TEST_F(DrawTest, FramedWindowPutsTilesInTheirPlaces) {
+  // A 3 x 3 sheet of 10-pixel tiles, each a different red level 10..90.
+  auto sheet = TImage::Create(30, 30);
+  auto px = sheet->Lock(0);
+  for (int ty = 0; ty < 3; ++ty)
+    for (int tx = 0; tx < 3; ++tx)
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) px->WritePixel(tx * 10 + x, ty * 10 + y, PackARGB(255, 10 + 10 * (ty * 3 + tx), 0, 0));
+  sheet->Unlock(0);
+  auto d = std::make_shared<TDialog>();
+  d->SetImage(sheet);
+  EXPECT_EQ(d->Tile_Width, 10);
+  ASSERT_NE(d->Image, nullptr);
+  EXPECT_EQ(d->Image->Frames(), 9);
+  d->Resize(200, 100, 55, 42);
+  G_WidgetManager.AddWidget(d);
+  Render();
+  struct Probe {
+    int x, y, tile;
+  } probes[] = {
+      {200, 100, 0}, {209, 109, 0}, {210, 100, 1}, {244, 100, 1}, {254, 100, 2}, {200, 110, 3},
+      {227, 120, 4}, {244, 131, 4}, {254, 131, 5}, {200, 141, 6}, {230, 141, 7}, {254, 141, 8},
+  };
+  for (const auto& p : probes)
+    EXPECT_EQ(R(ReadCanvasPixel(p.x, p.y)), 10 + 10 * p.tile) << p.x << "," << p.y;
+  EXPECT_EQ(R(ReadCanvasPixel(255, 100)), 0);  // outside
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bm_font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
@@ -230,7 +231,8 @@ TEST(AccelObject, SpeedGrowsEveryUpdate) {
 }
 
 TEST(TextWrap, BreaksAndMeasures) {
-  SetImageFont(nullptr);  // the built-in font: 12 px per character, 18 px lines
+  SetBMFont(nullptr);  // the built-in font: 12 px per character, 18 px lines
+  SetImageFont(nullptr);
   struct Case {
     const char* text;
     float width;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "shell/widget.h"
@@ -292,6 +293,13 @@ TEST_F(WidgetManagerTest, ChildDrawnOnceAndRemovalDuringWalk) {
   G_WidgetManager.Draw();
   EXPECT_EQ(child->draws, 1);
   EXPECT_EQ(parent->draws, 1);
+  // A child that is not in the list is drawn under its parent every frame.
+  auto loose = std::make_shared<TProbeWidget>("loose", 0, 0, 10, 10);
+  parent->child = loose;
+  G_WidgetManager.Draw();
+  G_WidgetManager.Draw();
+  EXPECT_EQ(loose->draws, 2);
+  parent->child = child;
 
   // An update handler removing a widget above it and adding a new one.
   auto victim = Add("victim", 0, 0, 5, 5);
@@ -316,6 +324,45 @@ TEST_F(WidgetManagerTest, HiddenScreenGetsNoUpdateNorInput) {
   EXPECT_EQ(s->downs, 0);
   G_WidgetManager.Draw();
   EXPECT_EQ(s->draws, 0);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A modal wait runs whole frames itself (the clock moves, the world below
+// draws) until the dialog sets its result.
+TEST(ModalWait, RunsFramesUntilAResult) {
+  SetHeadless(true);
+  ASSERT_TRUE(Graphics(800, 600, 0, 0)) << GraphicsError();
+  SetFixedFrameTime(true);
+  ResetFrameLoop();
+  G_WidgetManager.Reset();
+  G_Mouse.Reset();
+  auto below = std::make_shared<TProbeWidget>("screen", 0, 0, 800, 600);
+  G_WidgetManager.AddWidget(below);
+  auto dialog = std::make_shared<TProbeWidget>("dialog", 300, 200, 200, 100);
+  dialog->Modal = 1;
+  dialog->onUpdate = [d = dialog.get()] {
+    if (d->updates == 5) d->mResult = 7;
+  };
+  G_WidgetManager.AddWidget(dialog);
+  int64_t f0 = G_FrameNumber;
+  int now0 = G_Now;
+  EXPECT_EQ(dialog->WaitForResult(1), 7);
+  EXPECT_EQ(G_FrameNumber - f0, 5);
+  EXPECT_GE(G_Now - now0, 4 * 16);
+  EXPECT_FALSE(G_WidgetManager.Contains(dialog.get()));
+  EXPECT_EQ(dialog->removed, 1);
+  EXPECT_EQ(G_WidgetManager.TopModalWidget, nullptr);
+  EXPECT_EQ(below->updates, 0);
+  EXPECT_EQ(below->draws, 5);
+  EXPECT_EQ(G_SkipFPSMeasure, 1);
+  SetFixedFrameTime(false);
+  G_WidgetManager.Reset();
+  CloseGraphics();
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 
 namespace velmora::datagen {
 
-bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter) {
-  const int cell_w = 200, cell_h = 170, cols = 10, pic_h = 130;
+bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter, int cell) {
+  const int cell_w = std::max(120, cell), pic_h = cell_w * 13 / 20, cell_h = pic_h + 40;
+  const int cols = std::max(1, 2000 / cell_w);
   std::vector<const Pic*> pics;
   for (const auto* list : {&m.pics, &m.loose_pics})
     for (const auto& p : *list)

@@ -419,15 +419,6 @@ void PaintSkyTile(cairo_t* cr, int, int w, int h) {
 
 void PaintBackground(cairo_t* cr, int, int w, int h, Island kind, uint32_t seed) {
   DrawLandscape(cr, w, h, kind, seed, true);
-  // The stage: a stone basin the blocks fall into, between the panels.
-  double l = 120, r = w - 132;
-  cairo_move_to(cr, l, 160);
-  cairo_line_to(cr, l + 10, h);
-  cairo_line_to(cr, r - 10, h);
-  cairo_line_to(cr, r, 160);
-  cairo_set_line_width(cr, 3);
-  SetColor(cr, Darken(kind == Island::Desert || kind == Island::DesertEvil ? pal::kCliff : pal::kIce, 0.2), 0.35);
-  cairo_stroke(cr);
 }
 
 Painter SwingPart(int which) {

@@ -402,14 +402,78 @@ void PaintVillageBack(cairo_t* cr, int, int w, int h, bool snow, uint32_t seed) 
   DrawLandscape(cr, w, h, snow ? Island::Snow : Island::Desert, seed, false);
   // A cliff with a waterfall around x 498-520 (the waterfall effects sit there), desert only.
   if (!snow) {
-    cairo_rectangle(cr, 759 + 498 - 259 - 14, 210, 28, 300);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 210, 0, 510);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.7, 0.95, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.75, 0.8, 0.6);
+    double wx = 759 + 498 - 259;  // the waterfall's x in the picture
+    // The cliff it falls from.
+    cairo_move_to(cr, wx - 90, 520);
+    cairo_curve_to(cr, wx - 80, 300, wx - 60, 200, wx - 20, 190);
+    cairo_line_to(cr, wx + 30, 188);
+    cairo_curve_to(cr, wx + 70, 200, wx + 90, 320, wx + 100, 520);
+    cairo_close_path(cr);
+    ShadedFill(cr, pal::kCliff, wx - 90, 188, 190, 332, 0);
+    // Falling water with light streaks, and the pool at its foot.
+    cairo_move_to(cr, wx - 16, 196);
+    cairo_curve_to(cr, wx - 20, 300, wx - 22, 420, wx - 26, 505);
+    cairo_line_to(cr, wx + 26, 505);
+    cairo_curve_to(cr, wx + 22, 420, wx + 20, 300, wx + 16, 196);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(wx - 20, 0, wx + 20, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.78, 0.82, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.4, 0.75, 0.95, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.7, 0.78, 0.95);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 1.5);
+    for (double dx = -12; dx <= 12; dx += 6) {
+      cairo_move_to(cr, wx + dx * 0.8, 205);
+      cairo_line_to(cr, wx + dx * 1.6, 495);
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_stroke(cr);
+    Ellipse(cr, wx, 510, 70, 16);
+    ShadedFill(cr, pal::kSea, wx - 70, 494, 140, 32, 2);
+    Ellipse(cr, wx, 506, 34, 7);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_fill(cr);
   }
+}
+
+// The whole snow village ground, 2688 px wide; picture x = world x + 720.
+void PaintSnowVillage(cairo_t* cr, int h) {
+  const double w = 2688, ox = 720;
+  DrawLandscape(cr, w, h, Island::Snow, 51, false);
+  // The cave behind the gate (gate at world 290..460, 115..275).
+  double cx = ox + 375;
+  cairo_move_to(cr, cx - 150, 330);
+  cairo_curve_to(cr, cx - 130, 120, cx - 60, 60, cx, 60);
+  cairo_curve_to(cr, cx + 60, 60, cx + 130, 120, cx + 150, 330);
+  cairo_close_path(cr);
+  ShadedFill(cr, Hex(0xB8D4E8), cx - 150, 60, 300, 270, 0);
+  cairo_move_to(cr, cx - 70, 290);
+  cairo_curve_to(cr, cx - 70, 180, cx - 40, 150, cx, 150);
+  cairo_curve_to(cr, cx + 40, 150, cx + 70, 180, cx + 70, 290);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 150, 0, 290);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.16, 0.3);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.32, 0.5);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  // The frozen stream under the bridge (bridge at world 733..1033, 307..437).
+  double bx = ox + 883;
+  cairo_move_to(cr, bx - 120, h);
+  cairo_curve_to(cr, bx - 90, 470, bx - 70, 420, bx - 40, 390);
+  cairo_line_to(cr, bx + 50, 390);
+  cairo_curve_to(cr, bx + 80, 420, bx + 100, 470, bx + 130, h);
+  cairo_close_path(cr);
+  ShadedFill(cr, pal::kIce, bx - 120, 390, 250, h - 390, 0);
+  cairo_set_line_width(cr, 2);
+  for (int k = 0; k < 4; ++k) {
+    cairo_move_to(cr, bx - 60 + k * 30, 420 + k * 20);
+    cairo_rel_line_to(cr, 30, 12);
+  }
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -420,12 +484,16 @@ void DeclareVillage(Manifest& m) {
 
   m.Image("IMAGE_VILLAGE_BACK", V, d + "back.jpg", 1600, 600).Handle(759, 0).Masked()
       .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, false, 41); });
-  m.Image("IMAGE_SNOW_BACK_LEFT", V2, s + "back_left.jpg", 1152, 600).Handle(911, 0).Masked()
-      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 51); });
-  m.Image("IMAGE_SNOW_BACK_MIDDLE", V2, s + "back_middle.jpg", 1024, 600).Handle(417, 0).Masked()
-      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 53); });
-  m.Image("IMAGE_SNOW_BACK_RIGHT", V2, s + "back_right.jpg", 512, 600).Handle(277, 0).Masked()
-      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, true, 57); });
+  // The snow village is one landscape cut into three pictures (world x -720 .. 1968).
+  auto snow_part = [](double left) {
+    return [left](cairo_t* cr, int, int, int h) {
+      cairo_translate(cr, -left, 0);
+      PaintSnowVillage(cr, h);
+    };
+  };
+  m.Image("IMAGE_SNOW_BACK_LEFT", V2, s + "back_left.jpg", 1152, 600).Handle(911, 0).Masked().Paint(snow_part(0));
+  m.Image("IMAGE_SNOW_BACK_MIDDLE", V2, s + "back_middle.jpg", 1024, 600).Handle(417, 0).Masked().Paint(snow_part(1152));
+  m.Image("IMAGE_SNOW_BACK_RIGHT", V2, s + "back_right.jpg", 512, 600).Handle(277, 0).Masked().Paint(snow_part(2176));
   m.Image("IMAGE_SNOW_BRIDGE", V2, s + "bridge.png", 300, 130).Paint(BuildingPainter(Building::Bridge, true));
   for (int i = 1; i <= 3; ++i)
     m.Image("IMAGE_PORTAL_STONE_0" + std::to_string(i), V, d + "portal_stone_0" + std::to_string(i) + ".png", 110, 110)

@@ -16,14 +16,14 @@ using namespace velmora::datagen;
 static int Usage() {
   std::fprintf(stderr,
                "usage: datagen OUT_ROOT [--jobs N]\n"
-               "       datagen --contact-sheet OUT.png [--filter TEXT]\n"
+               "       datagen --contact-sheet OUT.png [--filter TEXT] [--cell PX]\n"
                "       datagen --res-xml\n");
   return 2;
 }
 
 int main(int argc, char** argv) {
   std::string out, sheet, filter;
-  int jobs = 2;
+  int jobs = 2, cell = 200;
   bool res_only = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
       jobs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
+    } else if (a == "--cell" && i + 1 < argc) {
+      cell = std::atoi(argv[++i]);
     } else if (a == "--filter" && i + 1 < argc) {
       filter = argv[++i];
     } else if (a == "--loading-mock" && i + 1 < argc) {
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     std::fputs(m.ResXml().c_str(), stdout);
     return 0;
   }
-  if (!sheet.empty()) return WriteContactSheet(m, sheet, filter) ? 0 : 1;
+  if (!sheet.empty()) return WriteContactSheet(m, sheet, filter, cell) ? 0 : 1;
   if (out.empty()) return Usage();
 
   auto t0 = std::chrono::steady_clock::now();

@@ -98,7 +98,8 @@ Manifest BuildManifest();
 // icon, splash logo). Returns false after printing on stderr.
 bool GenerateArt(const Manifest& m, const std::string& root, int jobs);
 // Draws every picture (or those whose identifier or path contains `filter`).
-bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter = "");
+bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter = "",
+                       int cell = 200);
 bool WriteIcon(const std::string& path);
 bool WriteLoadingMock(const Manifest& m, const std::string& out_png);
 

@@ -368,12 +368,19 @@ void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double borde
   SetColor(cr, pal::kWoodDark);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  // Brass corner studs.
-  if (border >= 10) {
-    for (double sx : {x + 2 + border / 2, x + w - 6 - border / 2})
-      for (double sy : {y + 2 + border / 2, y + h - 6 - border / 2}) {
-        Ellipse(cr, sx, sy, border * 0.28, border * 0.28);
-        ShadedFillRound(cr, pal::kGold, sx, sy, border * 0.28, 1);
+  // Rope lashings across the corners, where the frame's planks meet.
+  if (border >= 10 && w >= 120 && h >= 90) {
+    double s = border * 0.9;
+    struct C { double cx, cy, dir; };
+    const C corners[4] = {{x + 2 + border * 0.75, y + 2 + border * 0.75, 1},
+                          {x + w - 6 - border * 0.75, y + 2 + border * 0.75, -1},
+                          {x + 2 + border * 0.75, y + h - 6 - border * 0.75, -1},
+                          {x + w - 6 - border * 0.75, y + h - 6 - border * 0.75, 1}};
+    for (const auto& c : corners)
+      for (int k = -1; k <= 1; ++k) {
+        double ox = k * s * 0.32, oy = -k * s * 0.32 * c.dir;
+        DrawRope(cr, c.cx + ox - s * 0.7, c.cy + oy - s * 0.7 * c.dir, c.cx + ox + s * 0.7,
+                 c.cy + oy + s * 0.7 * c.dir, std::max(3.0, border * 0.28));
       }
   }
 }
@@ -658,6 +665,18 @@ void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, 
   if (with_sky) {
     if (snow) DrawSky(cr, w, h, kind == Island::Snow2 ? Hex(0x6FA8DC) : Hex(0x9CCFF0), Hex(0xE8F4FC));
     else DrawSky(cr, w, h, pal::kSkyTop, pal::kSkyLow);
+    // The sun, high on the left (the light of every picture comes from there).
+    double sx = w * 0.16, sy = h * 0.16, sr = std::min(w, h) * 0.07;
+    cairo_pattern_t* g = cairo_pattern_create_radial(sx, sy, sr * 0.8, sx, sy, sr * 4);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.8, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.97, 0.8, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Ellipse(cr, sx, sy, sr, sr);
+    SetColor(cr, Hex(0xFFF6D8));
+    cairo_fill(cr);
     DrawClouds(cr, w, h * 0.8, seed + 1);
   }
   if (snow) {
@@ -683,6 +702,21 @@ void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, 
     for (int i = 0; i < int(w / 200) + 1; ++i)
       Palm(cr, rng.Uniform(0, w), h * 0.72 + rng.Uniform(0, 10), rng.Uniform(90, 140), rng.Uniform(-0.4, 0.4));
     Hill(cr, w, h, h * 0.8, h * 0.04, 0.008, rng.Uniform(0, 6), pal::kSand);
+    for (int i = 0; i < int(w / 60); ++i) {
+      double x = rng.Uniform(0, w), y = rng.Uniform(h * 0.86, h * 0.98);
+      if (i % 3 == 0) {
+        Ellipse(cr, x, y, rng.Uniform(6, 12), rng.Uniform(3, 6));
+        ShadedFill(cr, Hex(0xC9A878), x - 12, y - 6, 24, 12, 1.2);
+      } else {
+        for (int k = -2; k <= 2; ++k) {
+          cairo_move_to(cr, x + k * 2, y);
+          cairo_line_to(cr, x + k * 4, y - rng.Uniform(6, 12));
+        }
+        SetColor(cr, Hex(0x7FA83A), 0.9);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+      }
+    }
   }
   if (evil) {
     cairo_rectangle(cr, 0, 0, w, h);

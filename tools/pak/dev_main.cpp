@@ -6,6 +6,7 @@
 //   --data-dir DIR (before the command)        the game folder; FILE and FONT
 //                                              are opened like the game does
 //                                              (loose first, then data.pak)
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
