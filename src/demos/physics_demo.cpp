@@ -41,7 +41,13 @@ class TPhysicsDemoView : public TWidget {
     path.Clear();
     if (!worldFile.empty()) {
       if (engine.LoadWorld(worldFile) || engine.LoadWorldOld(worldFile)) {
-        status = worldFile;
+        status = worldFile.substr(worldFile.find_last_of("/\\") + 1);
+        // A level world "levelNNN_world.xml" rides the paths of "levelNNN_path.dat".
+        const std::string tail = "_world.xml";
+        if (worldFile.size() > tail.size() && worldFile.compare(worldFile.size() - tail.size(), tail.size(), tail) == 0) {
+          auto stream = TFileStream::Open(worldFile.substr(0, worldFile.size() - tail.size()) + "_path.dat");
+          if (stream && path.Load(*stream)) status += " + path";
+        }
         return;
       }
       status = "could not read " + worldFile + "; showing the built-in world";

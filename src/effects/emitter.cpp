@@ -255,8 +255,11 @@ void TEmitter::Spawn(int now) {
   p.Magnet = Magnet;
   if (!c.ChildName.empty()) {
     TEffectRef ce = FindEffect(c.ChildName);
-    if (ce && ce.get() != Config.get()) {  // an effect that trails itself would never end
+    // Trails of trails stop at MAX_CHILD_DEPTH: effects that name each other
+    // as children would otherwise nest without end.
+    if (ce && depth_ < MAX_CHILD_DEPTH) {
       p.Child = Create(p.x, p.y, ce, 0);
+      p.Child->depth_ = depth_ + 1;
       p.Child->TimeStart = p.Child->OldTime = now;
       p.Child->Parent = Color;
       if (!ce->Heritage.empty() && ce->Color) p.Child->Color = CopyColor(*ce->Color);

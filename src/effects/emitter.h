@@ -27,6 +27,7 @@ class TEmitter : public std::enable_shared_from_this<TEmitter> {
   static constexpr int SINUSOID = 1;
   static constexpr int MAX_SPAWNS_PER_UPDATE = 256;
   static constexpr size_t MAX_PARTICLES = 32768;
+  static constexpr int MAX_CHILD_DEPTH = 3;
 
   float GenSpeed = 0;          // particles per second (copied from the effect)
   int BorderRect[4] = {0, 0, 0, 0};  // x, y, width, height; all 0 = none
@@ -94,7 +95,7 @@ class TEmitter : public std::enable_shared_from_this<TEmitter> {
   void Spawn(int now);
   int NextInterval();  // ms, >= 1; 0 = no emission
   int nextInterval_ = 0;
-  size_t live_ = 0;  // particles not yet removed in this update
+  int depth_ = 0;    // 0 for a top emitter, 1 for a particle's trail ...
 };
 
 // Starts the fireworks of every expired, visible particle of `e` that has

@@ -1,6 +1,7 @@
 #include "gui/name_entry.h"
 
 #include "core/bytes.h"
+#include "platform/input.h"
 
 namespace velmora {
 
@@ -21,7 +22,7 @@ bool IsSafeProfileName(const std::string& name) {
 
 void UpdateNameEntry(std::string& name, const std::function<int(int)>& keyHit,
                      const std::function<int(int)>& keyDown) {
-  const bool shift = (keyDown && (keyDown(VK_LSHIFT) || keyDown(VK_RSHIFT)));
+  const bool shift = (keyDown && (keyDown(KEY_LSHIFT) || keyDown(KEY_RSHIFT)));
   const bool room = name.size() < static_cast<size_t>(MAX_NAME_LENGTH);
   std::string add;
   if (keyHit) {
@@ -36,7 +37,7 @@ void UpdateNameEntry(std::string& name, const std::function<int(int)>& keyHit,
     }
   }
   if (room && !add.empty()) name += add;
-  if (keyHit && keyHit(VK_BACKSPACE) > 0 && !name.empty()) name.pop_back();
+  if (keyHit && keyHit(KEY_BACKSPACE) > 0 && !name.empty()) name.pop_back();
 }
 
 }  // namespace velmora

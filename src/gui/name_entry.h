@@ -10,13 +10,6 @@ namespace velmora {
 // Longest name the input boxes accept.
 constexpr int MAX_NAME_LENGTH = 8;
 
-// Virtual-key numbers read by the name boxes.
-constexpr int VK_BACKSPACE = 8;
-constexpr int VK_ENTER = 13;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_LSHIFT = 160;
-constexpr int VK_RSHIFT = 161;
-
 // One update of text entry. `keyHit(code)` returns the number of presses of
 // a key since it was last asked (and resets it); `keyDown(code)` whether it
 // is held. Letters A-Z (65-90) give lower case, or upper case with Shift;

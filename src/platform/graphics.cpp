@@ -157,24 +157,33 @@ inline void PushQuad(float lx0, float ly0, float lx1, float ly1, float px, float
   }
 }
 
-void Submit(SDL_Texture* tex, SDL_BlendMode mode, const int* idx, int nidx) {
+// `exact`: every quad maps texels one to one (no scaling).
+void Submit(SDL_Texture* tex, SDL_BlendMode mode, const int* idx, int nidx, bool exact = true) {
   if (g_verts.empty()) return;
   SDL_SetTextureBlendMode(tex, mode);
-  if (tex == g_display.white) {
-    // The software renderer turns an axis-aligned quad of a single texel
-    // into a rectangle fill that loses the texture's blend mode; a shift of
-    // a thousandth of a pixel keeps it on the triangle path.
-    g_verts[0].position.x += 0.001f;
+  // The software renderer turns axis-aligned quads into rectangle copies.
+  // Two of those go wrong: a quad of the single white texel becomes a fill
+  // that loses the texture's blend mode, and a scaled copy cut by the clip
+  // rectangle picks the wrong texels. A shift of a thousandth of a pixel
+  // keeps such quads on the triangle path.
+  if (tex == g_display.white || (!exact && g_display.software && !g_clipNull)) {
+    for (size_t i = 0; i < g_verts.size(); i += 4) g_verts[i].position.x += 0.001f;
   }
   SDL_RenderGeometry(g_display.renderer, tex, g_verts.data(), (int)g_verts.size(), idx, nidx);
   ++g_stats.geometryCalls;
   g_verts.clear();
 }
 
-void SubmitQuads(SDL_Texture* tex, SDL_BlendMode mode) {
+void SubmitQuads(SDL_Texture* tex, SDL_BlendMode mode, bool exact = true) {
   size_t quads = g_verts.size() / 4;
   EnsureQuadIndices(quads);
-  Submit(tex, mode, g_idx.data(), (int)(quads * 6));
+  Submit(tex, mode, g_idx.data(), (int)(quads * 6), exact);
+}
+
+// True when the state draws texels one to one (no scale, no rotation).
+bool UnitMatrix() {
+  const auto& s = g_state;
+  return s.m00 == 1 && s.m11 == 1 && s.m01 == 0 && s.m10 == 0;
 }
 
 // Mode and colour for an untextured primitive; false when nothing is drawn.
@@ -263,6 +272,8 @@ bool CreateRendererFor(int driver) {
   if (index == -2) return false;
   d.renderer = SDL_CreateRenderer(d.window, index, flags);
   if (!d.renderer) return false;
+  SDL_RendererInfo info;
+  d.software = SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   d.white = MakeWhite(d.renderer);
   if (!d.white || !CreateCanvas()) {
     DestroyRenderer();
@@ -682,7 +693,7 @@ void SubmitFan(SDL_Texture* tex, SDL_BlendMode mode, const float* lx, const floa
     fan.push_back(i);
     fan.push_back(i + 1);
   }
-  Submit(tex, mode, fan.data(), (int)fan.size());
+  Submit(tex, mode, fan.data(), (int)fan.size(), tex == g_display.white);
 }
 }  // namespace
 
@@ -833,7 +844,7 @@ void DrawImage(const TImageRef& img, float x, float y, int frame) {
   float hx = img->HandleX(), hy = img->HandleY();
   g_verts.clear();
   PushQuad(-hx, -hy, img->Width() - hx, img->Height() - hy, x, y, 0, 0, 1, 1, c);
-  SubmitQuads(tex, mode);
+  SubmitQuads(tex, mode, UnitMatrix());
 }
 
 void DrawImageRect(const TImageRef& img, float x, float y, float w, float h, int frame) {
@@ -845,7 +856,7 @@ void DrawImageRect(const TImageRef& img, float x, float y, float w, float h, int
   float hx = img->HandleX() * w / img->Width(), hy = img->HandleY() * h / img->Height();
   g_verts.clear();
   PushQuad(-hx, -hy, w - hx, h - hy, x, y, 0, 0, 1, 1, c);
-  SubmitQuads(tex, mode);
+  SubmitQuads(tex, mode, UnitMatrix() && w == img->Width() && h == img->Height());
 }
 
 void DrawSubImageRect(const TImageRef& img, float x, float y, float w, float h, float sx, float sy,
@@ -858,7 +869,7 @@ void DrawSubImageRect(const TImageRef& img, float x, float y, float w, float h, 
   float iw = (float)img->Width(), ih = (float)img->Height();
   g_verts.clear();
   PushQuad(0, 0, w, h, x, y, sx / iw, sy / ih, (sx + sw) / iw, (sy + sh) / ih, c);
-  SubmitQuads(tex, mode);
+  SubmitQuads(tex, mode, UnitMatrix() && w == sw && h == sh);
 }
 
 void TileImage(const TImageRef& img, float x, float y, int frame) {

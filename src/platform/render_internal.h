@@ -30,6 +30,7 @@ struct TDisplay {
   int canvasW = 800, canvasH = 600;
   int presentX = 0, presentY = 0, presentW = 800, presentH = 600;
   bool fullscreen = false;
+  bool software = false;  // SDL's software renderer is in use
 };
 
 TDisplay& Display();

@@ -151,7 +151,13 @@ void FrameStart() {
     }
   }
   while (g_nextEvent < g_events.size() && g_events[g_nextEvent].frame <= f) ApplyEvent(g_events[g_nextEvent++]);
-  if (G_AppOptions.frames >= 0 && f == G_AppOptions.frames) InjectClose();
+  // Asked once, at frame N (frame 1 for --frames 0); a later frame (inside
+  // the exit sequence) does not ask again.
+  static int64_t askedAt = -1;
+  if (G_AppOptions.frames >= 0 && askedAt < 0 && f >= G_AppOptions.frames) {
+    askedAt = f;
+    InjectClose();
+  }
 }
 
 void WriteProbe(const char* event) {

@@ -368,6 +368,16 @@ TEST_F(MediaData, MusicDecodesLoopsWithoutASeamAndSitsNearMinus14Lufs) {
     }
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 120.0);
+    // No hole anywhere in the loop: every two seconds carry music.
+    const size_t window = 2 * static_cast<size_t>(rate);
+    double quietest = 0;
+    for (size_t start = 0; start + window <= frames; start += window) {
+      double e = 0;
+      for (size_t i = start; i < start + window; ++i) e += pcm[2 * i] * pcm[2 * i] + pcm[2 * i + 1] * pcm[2 * i + 1];
+      double db = 10 * std::log10(e / (2.0 * window) + 1e-20);
+      quietest = start == 0 ? db : std::min(quietest, db);
+    }
+    EXPECT_GT(quietest, -35.0) << "a silent stretch";
     // The jump from the last frame back to the first is no bigger than the
     // steps the music takes anyway (the 99.9th percentile of its steps).
     for (int c = 0; c < 2; ++c) {

@@ -10,6 +10,7 @@
 #include "effects/flash.h"
 #include "effects/fx_random.h"
 #include "effects/visuals.h"
+#include "platform/image.h"
 
 namespace velmora {
 namespace {
@@ -531,6 +532,105 @@ TEST_F(EmitterTest, TwoEmissionIntervals) {
   now += 1000;
   e->Update(0, now);
   EXPECT_EQ(e->Particles.size(), 6u);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(EmitterTest, ImageSlotsStripsAndStartFrames) {
+  auto dot = TImage::Create(4, 4, 1);
+  auto strip = TImage::Create(4, 4, 6);
+  ASSERT_TRUE(dot && strip);
+  G_EffectResources.Image = [&](const std::string& id) -> TEffectImage {
+    if (id == "IMAGE_DOT") return {dot, false, id};
+    if (id == "IMAGE_STRIP") return {strip, true, id};
+    return {};
+  };
+  auto fx = Load(R"(<e><GenSpeed value="1000"/><LifeTime min="100000" max="100000"/>
+    <Image value="IMAGE_DOT" blend="3"/><Image3 value="IMAGE_STRIP"/><Image4 value="IMAGE_NOWHERE"/>
+    <Frame min="1" max="1"/></e>)");
+  ASSERT_TRUE(fx);
+  EXPECT_EQ(fx->Images, 3);  // Image4 counts although its picture is unknown
+  EXPECT_TRUE(fx->Image[2].strip);
+  EXPECT_FALSE(fx->Image[1].image);
+  EXPECT_FALSE(fx->Image[3].image);
+  // Slot draws at u = 0.1, 0.3, 0.6, 0.9: slots 0, 1, 2, 3.
+  for (double u : {0.1, 0.3, 0.6, 0.9}) {
+    SetEffectsRandomSource([u] { return u; });
+    auto e = TEmitter::Create(0, 0, fx);
+    now += 2;
+    e->Update(0, now);
+    ASSERT_EQ(e->Particles.size(), 1u);
+    const TParticle& p = e->Particles[0];
+    if (u < 0.25) {
+      EXPECT_EQ(p.Image, dot);
+      EXPECT_FALSE(p.strip);
+    } else if (u < 0.5 || u > 0.75) {
+      EXPECT_FALSE(p.Image) << u;  // an empty slot draws nothing
+    } else {
+      EXPECT_EQ(p.Image, strip);
+      EXPECT_TRUE(p.strip);
+      // Forwards (AnimDir 0): frames - Frame = 6 - 1.
+      EXPECT_EQ(p.Frame, 5);
+      // Drawing advances the frame and wraps at the end of the strip.
+      TParticle q = p;
+      q.AnimSpeed = 0;
+      q.Draw(1.0f, now);
+      EXPECT_EQ(q.Frame, 0);
+      q.Draw(1.0f, now);
+      EXPECT_EQ(q.Frame, 1);
+    }
+  }
+}
+
+TEST_F(EmitterTest, UserDrawAndDrawUnderAreLeftToTheOwner) {
+  auto owned = TEmitter::Create(0, 0, Load(R"(<e><UserDraw enabled="1"/><GenSpeed value="100"/><LifeTime min="1000" max="1000"/></e>)"));
+  auto under = TEmitter::Create(0, 0, Load(R"(<e><GenSpeed value="100"/><LifeTime min="1000" max="1000"/></e>)"), 1);
+  EXPECT_EQ(owned->Config->UserDraw, 1);
+  EXPECT_EQ(under->DrawUnder, 1);
+  TEffectsLayer layer;
+  layer.AddEmitter(owned);
+  layer.AddEmitter(under);
+  now += 50;
+  layer.Update(1);
+  EXPECT_EQ(layer.Emitters.Count(), 2u);
+  now += 1;
+  layer.Update(1);
+  EXPECT_EQ(layer.particles, 8);  // counted before this update: 4 + 4
+  // Without a display these draw nothing; they must simply be safe.
+  layer.Draw();
+  layer.DrawUnderEmitters(2.0f);
+  owned->Draw();
+  owned->DrawForced();
+  layer.Clear();
+  EXPECT_TRUE(layer.Emitters.Empty());
+  EXPECT_TRUE(owned->Particles.empty());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(EmitterTest, EffectsThatTrailEachOtherNestOnlyThreeDeep) {
+  effects["EFFECT_A"] = Load(R"(<e><GenSpeed value="100"/><LifeTime min="100000" max="100000"/><Child name="EFFECT_B"/></e>)");
+  effects["EFFECT_B"] = Load(R"(<e><GenSpeed value="100"/><LifeTime min="100000" max="100000"/><Child name="EFFECT_A"/></e>)");
+  auto e = TEmitter::Create(0, 0, effects["EFFECT_A"]);
+  for (int i = 0; i < 10; ++i) {
+    now += 20;
+    e->Update(1, now);
+  }
+  int depth = 0;
+  const TEmitter* at = e.get();
+  while (at && !at->Particles.empty() && at->Particles[0].Child) {
+    at = at->Particles[0].Child.get();
+    ++depth;
+  }
+  EXPECT_EQ(depth, TEmitter::MAX_CHILD_DEPTH);
 }
 
 }  // namespace

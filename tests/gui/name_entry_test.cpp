@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gui/name_entry.h"
+#include "platform/input.h"
 
 using namespace velmora;
 
@@ -40,10 +41,10 @@ TEST(NameEntry, LettersAndDigitsWithAndWithoutShift) {
   std::string name;
   kb.Type(name, {'A', 'B', '1', 96 + 7, '0'});
   EXPECT_EQ(name, "ab170");
-  kb.down.insert(VK_RSHIFT);
+  kb.down.insert(KEY_RSHIFT);
   kb.Type(name, {'Z', '1', 96 + 2});  // digits are not taken with Shift
   EXPECT_EQ(name, "ab170Z");
-  kb.down = {VK_LSHIFT};
+  kb.down = {KEY_LSHIFT};
   kb.Type(name, {'Q'});
   EXPECT_EQ(name, "ab170ZQ");
 }
@@ -66,9 +67,9 @@ TEST(NameEntry, SeveralKeysInOneUpdateKeepTheLastInOrder) {
 TEST(NameEntry, EveryOtherKeyIsRefused) {
   for (int shift = 0; shift < 2; ++shift) {
     for (int k = 0; k < 256; ++k) {
-      if (k == VK_BACKSPACE) continue;
+      if (k == KEY_BACKSPACE) continue;
       FakeKeys kb;
-      if (shift) kb.down.insert(VK_LSHIFT);
+      if (shift) kb.down.insert(KEY_LSHIFT);
       std::string name;
       kb.Type(name, {k});
       for (unsigned char c : name) EXPECT_TRUE(IsNameChar(c)) << "key " << k;
@@ -82,12 +83,12 @@ TEST(NameEntry, EveryOtherKeyIsRefused) {
 TEST(NameEntry, LengthLimitAndBackspace) {
   FakeKeys kb;
   std::string name;
-  kb.Type(name, {VK_BACKSPACE});  // on an empty name: nothing
+  kb.Type(name, {KEY_BACKSPACE});  // on an empty name: nothing
   EXPECT_EQ(name, "");
   kb.Type(name, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'});
   EXPECT_EQ(name, "abcdefgh");
   // The ninth key was refused and is not typed later once there is room.
-  kb.Type(name, {VK_BACKSPACE});
+  kb.Type(name, {KEY_BACKSPACE});
   EXPECT_EQ(name, "abcdefg");
   kb.Step(name);
   EXPECT_EQ(name, "abcdefg");

@@ -128,6 +128,24 @@ TEST_F(DisplayTest, ViewportClips) {
   EXPECT_EQ(y0, 50);
   EXPECT_EQ(x1, 130);
   EXPECT_EQ(y1, 70);
+
+  // A scaled image cut by the viewport keeps its texels in place.
+  auto strip = TImage::Create(4, 1, 1, 0);
+  const uint32_t colors[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  for (int i = 0; i < 4; ++i) strip->Lock(0)->WritePixel(i, 0, colors[i]);
+  strip->Unlock(0);
+  Cls();
+  SetViewport(25, 0, 100, 100);
+  SetScale(10, 10);
+  DrawImage(strip, 0, 0);
+  SetScale(1, 1);
+  DrawImageRect(strip, 0, 20, 40, 10);
+  DrawSubImageRect(strip, 0, 40, 40, 10, 0, 0, 4, 1);
+  for (int y : {5, 25, 45}) {
+    EXPECT_EQ(ReadCanvasPixel(24, y), 0xFF000000u) << y;
+    EXPECT_EQ(ReadCanvasPixel(27, y), colors[2]) << y;
+    EXPECT_EQ(ReadCanvasPixel(35, y), colors[3]) << y;
+  }
 }
 
 TEST_F(DisplayTest, TileCoversWholeViewport) {

@@ -73,6 +73,20 @@ void PaintScroll(cairo_t* cr, int frame, int w, int h) {
 void PaintMenuLayer(cairo_t* cr, int, int w, int h) {
   // The main menu scene: hills and a village clearing; the sky is left clear.
   DrawLandscape(cr, w, h, Island::Desert, 71, false);
+  // A few huts of the village in the clearing, and a path between them.
+  cairo_move_to(cr, 330, h);
+  cairo_curve_to(cr, 360, 520, 420, 480, 470, 450);
+  cairo_line_to(cr, 520, 450);
+  cairo_curve_to(cr, 480, 490, 460, 540, 470, h);
+  cairo_close_path(cr);
+  ShadedFill(cr, Hex(0xE6C48A), 330, 450, 190, 150, 0);
+  struct Spot { int kind; double x, y, s; };
+  for (auto sp : {Spot{0, 120, 360, 130}, {3, 560, 350, 150}, {1, 250, 400, 110}, {2, 660, 420, 120}}) {
+    cairo_save(cr);
+    cairo_translate(cr, sp.x - sp.s / 2, sp.y);
+    HutPainter(sp.kind, false)(cr, 0, int(sp.s), int(sp.s));
+    cairo_restore(cr);
+  }
   // Wooden frame posts at both sides where the ropes hang from.
   for (double x : {30.0, w - 70.0}) {
     DrawWoodRect(cr, x, 0, 40, h, 10, pal::kWood);
@@ -151,7 +165,8 @@ void DeclareMenus(Manifest& m) {
   m.Image("IMAGE_MAINMENU_LOGO_ROPE", M, mm + "logo_rope.png", 64, 8).Paint([](cairo_t* cr, int, int w, int h) {
     DrawRope(cr, -4, h / 2.0, w + 4, h / 2.0, h - 2);
   });
-  m.Image("IMAGE_MAINMENU_ZEPPELIN", M, mm + "zeppelin.png", 200, 120).Paint(PropPainter(Hex(0xE8584A), "", 0.5));
+  m.Image("IMAGE_MAINMENU_ZEPPELIN", M, mm + "zeppelin.png", 200, 125)
+      .Paint([](cairo_t* cr, int, int w, int h) { DrawAirship(cr, w, h); });
   for (auto [id, cap] : {std::pair{"START", "Play"}, {"OPTIONS", "Options"}, {"SCORES", "Scores"}, {"QUIT", "Quit"}})
     m.Image(std::string("IMAGE_MAINMENU_BUTTON_") + id, M, mm + "button_" + Lower(id) + ".png", 220, 80).Strip(3)
         .Paint(ButtonPainter(cap));

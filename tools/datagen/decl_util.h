@@ -21,4 +21,9 @@ Painter PortraitPainter(Character c);
 // Eight-direction walking strip of a villager body (frame 6 faces the viewer).
 Painter WalkerPainter(CreatureLook look);
 
+// Village buildings (0 hut, 1 hut2, 2 hut3, 3 tavern, ...) and the airship,
+// shared with the menu scenes.
+Painter HutPainter(int kind, bool snow);
+void DrawAirship(cairo_t* cr, int w, int h);
+
 }  // namespace velmora::datagen

@@ -478,6 +478,9 @@ void PaintSnowVillage(cairo_t* cr, int h) {
 
 }  // namespace
 
+Painter HutPainter(int kind, bool snow) { return BuildingPainter(Building(kind), snow); }
+void DrawAirship(cairo_t* cr, int w, int h) { PaintZeppelin(cr, 0, w, h, 2); }
+
 void DeclareVillage(Manifest& m) {
   const std::string V = "Village", V2 = "Village2";
   const std::string d = "data/img/villages/desert/", s = "data/img/villages/snow/", g = "data/img/gui/village/";
