@@ -1,5 +1,6 @@
 // The event log: layout, sections, escaping, flushing and failure handling.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -94,11 +94,10 @@ struct Record {
   int order = 0;
 };
 
-// The main archive's directory: names only (the name offset is found from
-// the first name, which starts with "data/").
-std::set<std::string> PakNames(const fs::path& pak) {
-  std::set<std::string> names;
-  std::string b = ReadAll(pak);
+// The main archive's directory: name -> (offset, size). The name offset is
+// found from the first name, which starts with "data/".
+std::map<std::string, std::pair<int64_t, int64_t>> PakDirectory(const std::string& b) {
+  std::map<std::string, std::pair<int64_t, int64_t>> names;
   if (b.size() < 4) return names;
   auto i32 = [&](size_t o) {
     return int32_t(uint8_t(b[o]) | uint8_t(b[o + 1]) << 8 | uint8_t(b[o + 2]) << 16 | uint32_t(uint8_t(b[o + 3])) << 24);
@@ -110,7 +109,8 @@ std::set<std::string> PakNames(const fs::path& pak) {
     std::string name;
     for (int j = 0; j < 100; ++j) name += char(uint8_t(b[4 + k * 108 + j]) - offset);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    names.insert(name);
+    int64_t size = i32(4 + k * 108 + 100), offset = i32(4 + k * 108 + 104);
+    if (size >= 0 && offset >= 0 && offset + size <= int64_t(b.size())) names[name] = {offset, size};
   }
   return names;
 }
@@ -135,16 +135,20 @@ class DataSet : public ::testing::Test {
         by_id_.emplace(r.id, r);
       }
     }
-    if (fs::exists(root_ / "data/data.pak")) pak_ = PakNames(root_ / "data/data.pak");
+    if (fs::exists(root_ / "data/data.pak")) {
+      pak_bytes_ = ReadAll(root_ / "data/data.pak");
+      pak_ = PakDirectory(pak_bytes_);
+    }
   }
 
   bool Exists(const std::string& path) const {
     return fs::is_regular_file(root_ / path) || pak_.count(Lower(path)) > 0;
   }
+  // A data file as the game reads it: loose first, else from the archive.
   std::string Text(const std::string& path) const {
     if (fs::is_regular_file(root_ / path)) return ReadAll(root_ / path);
-    fs::path loose = fs::path(VELMORA_BINARY_DIR) / "data-loose" / path;
-    return fs::is_regular_file(loose) ? ReadAll(loose) : std::string();
+    auto it = pak_.find(Lower(path));
+    return it == pak_.end() ? std::string() : pak_bytes_.substr(it->second.first, it->second.second);
   }
   int ScopeIndex(const std::string& s) const {
     for (size_t i = 0; i < kScopes.size(); ++i)
@@ -157,7 +161,8 @@ class DataSet : public ::testing::Test {
   std::vector<Element> tags_;
   std::vector<Record> records_;
   std::multimap<std::string, Record> by_id_;
-  std::set<std::string> pak_;
+  std::string pak_bytes_;
+  std::map<std::string, std::pair<int64_t, int64_t>> pak_;
 };
 
 TEST_F(DataSet, ResXmlFollowsItsGrammar) {
@@ -271,27 +276,24 @@ TEST_F(DataSet, PolygonAnimationsUseStartupPictures) {
 }
 
 TEST_F(DataSet, TextFilesArePlainAscii) {
-  std::vector<fs::path> dirs = {root_, fs::path(VELMORA_BINARY_DIR) / "data-loose"};
+  // Every XML file, stylesheet and text table, loose or archived.
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root_))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root_).string()] = ReadAll(e.path());
+  for (const auto& [name, where] : pak_) files[name] = pak_bytes_.substr(where.first, where.second);
   int checked = 0;
-  for (const auto& d : dirs) {
-    if (!fs::exists(d)) continue;
-    for (const auto& e : fs::recursive_directory_iterator(d)) {
-      std::string ext = e.path().extension().string();
-      if (ext != ".xml" && ext != ".xsl" && ext != ".dat") continue;
-      std::string b = ReadAll(e.path());
-      SCOPED_TRACE(e.path().string());
-      ++checked;
-      ASSERT_FALSE(b.empty());
-      EXPECT_EQ(b.back(), '\n') << "no final newline";
-      for (unsigned char c : b) {
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
-          ADD_FAILURE() << "control byte " << int(c);
-          break;
-        }
-        if (c >= 0x7F) {
-          ADD_FAILURE() << "non-ASCII byte " << int(c);
-          break;
-        }
+  for (const auto& [name, b] : files) {
+    std::string ext = fs::path(name).extension().string();
+    bool table = ext == ".dat" && name.rfind("data/lang/", 0) == 0;  // other .dat files are binary
+    if (ext != ".xml" && ext != ".xsl" && !table) continue;
+    SCOPED_TRACE(name);
+    ++checked;
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b.back(), '\n') << "no final newline";
+    for (unsigned char c : b) {
+      if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c >= 0x7F) {
+        ADD_FAILURE() << "byte " << int(c) << " is not plain ASCII text";
+        break;
       }
     }
   }

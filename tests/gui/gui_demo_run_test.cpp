@@ -45,6 +45,8 @@ frame 80 move 390 72
 frame 82 down 1
 frame 86 grab locked.png
 frame 88 up 1
+frame 95 move 670 230
+frame 97 click 1
 frame 110 move 90 126
 frame 112 click 1
 frame 220 grab message.png
@@ -87,11 +89,12 @@ TEST_F(GuiDemoRun, ScriptedSessionReportsEveryNotification) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "out.txt");
   const std::string log = ReadAll(dir / "user" / "data" / "log.xml");
   // In order: a click on Normal; the slider dragged and clamped at 0; the
-  // Music box checked; nothing from the locked button; the message box
+  // Music box checked; nothing from the locked button; a list row picked;
+  // the message box
   // answered No with Escape (2 x 15002); the name box confirmed with "bob"
   // (the '.' refused, Backspace used); the modal wait answered with Enter.
   const char* expected[] = {"DePress 1",        "ScrollBarChanged 30 0.", "ScrollBarChanged 30 0<",
-                            "CheckBoxChecked 21 1", "DePress 5",             "DePress 30004",
+                            "CheckBoxChecked 21 1", "ListSelected", "DePress 5",             "DePress 30004",
                             "DePress 7",        "InputFinished 7 'bob'",     "DePress 6",
                             "WaitForResult 15000"};
   size_t at = 0;

@@ -22,12 +22,38 @@ void PaintPage(cairo_t* cr, int, int w, int h, int page) {
         cairo_set_source_rgba(cr, 1, 1, 0.9, rng.Uniform(0.4, 1));
         cairo_fill(cr);
       }
+      // The moon and its path on the sea, two islands far away.
+      Ellipse(cr, w * 0.72, h * 0.22, 46, 46);
+      SetColor(cr, Hex(0xFFF6D8));
+      cairo_fill(cr);
+      Ellipse(cr, w * 0.74, h * 0.2, 40, 40);
+      SetColor(cr, pal::kNightTop);
+      cairo_fill(cr);
       cairo_rectangle(cr, 0, h * 0.7, w, h * 0.3);
       SetColor(cr, Hex(0x1E4A6A));
       cairo_fill(cr);
+      for (int i = 0; i < 12; ++i) {
+        Ellipse(cr, w * 0.7 + (i % 3 - 1) * 14, h * 0.72 + i * 12, 30 - i * 2, 2);
+        cairo_set_source_rgba(cr, 1, 0.96, 0.8, 0.5);
+        cairo_fill(cr);
+      }
+      for (auto [ix, iw] : {std::pair{0.2, 120.0}, {0.45, 80.0}}) {
+        Ellipse(cr, w * ix, h * 0.7, iw, 26);
+        SetColor(cr, Hex(0x16304A));
+        cairo_fill(cr);
+      }
       break;
     }
-    case 3: DrawSky(cr, w, h, Hex(0x101838), Hex(0x3E5FA8)); break;  // space behind the planet
+    case 3: {  // space behind the planet
+      DrawSky(cr, w, h, Hex(0x101838), Hex(0x3E5FA8));
+      Rng rng(33);
+      for (int i = 0; i < 160; ++i) {
+        Ellipse(cr, rng.Uniform(0, w), rng.Uniform(0, h), rng.Uniform(0.6, 1.6), rng.Uniform(0.6, 1.6));
+        cairo_set_source_rgba(cr, 1, 1, 0.95, rng.Uniform(0.4, 1));
+        cairo_fill(cr);
+      }
+      break;
+    }
     case 4: DrawLandscape(cr, w, h, Island::DesertEvil, 204, true); break;
     case 6: DrawLandscape(cr, w, h, Island::Snow, 206, true); break;
     case 7: DrawLandscape(cr, w, h, Island::SnowEvil, 207, true); break;

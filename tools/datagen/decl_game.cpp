@@ -75,6 +75,8 @@ void PaintIce(cairo_t* cr, int frame, int w, int h) {
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
   Gloss(cr, m, m, w - 2 * m, h - 2 * m, 0.6);
+  RoundRect(cr, m + 2, m + 2, w - 2 * m - 4, h - 2 * m - 4, w * 0.16);
+  cairo_clip(cr);
   Rng rng(5);
   cairo_set_line_width(cr, 1.5);
   for (int i = 0; i < (3 - frame) * 3; ++i) {

@@ -45,6 +45,23 @@ void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
   look.mark = 3;
   look.mouth = 4;
   DrawCreature(cr, look, 4, 2, 26, 100, 100);
+  // A row of creatures under the bar, waiting for the game to start.
+  for (int i = 0; i < 6; ++i) {
+    CreatureLook c;
+    int k = (i * 5 + 1) % 7;
+    c.fill = pal::kBlock[k];
+    c.mark = k;
+    c.mouth = i % 3 == 0 ? 4 : 0;
+    c.squash = i % 2 ? 0.2 : 0;
+    double size = 46;
+    double cx = 132 + i * 62, cy = 150 + (i % 2) * 8;
+    SoftShadow(cr, w, h, [&](cairo_t* sc) {
+      Ellipse(sc, cx + size / 2, cy + size - 2, size * 0.4, 5);
+      cairo_set_source_rgb(sc, 0, 0, 0);
+      cairo_fill(sc);
+    }, 0, 0, 3, 0.5, RGB{0.3, 0.25, 0.2});
+    DrawCreature(cr, c, i == 5 ? 6 : 1, cx, cy, size, size);
+  }
   // Rope loops over the bar.
   for (double rx : {180.0, 420.0}) {
     DrawRope(cr, rx, 0, rx, 44, 6);
@@ -295,7 +312,7 @@ void DeclareInterface(Manifest& m) {
   // Loading screen.
   m.Image("IMAGE_LOADING_TEXT", I, "data/img/loading/text.png", 190, 40)
       .Paint(CaptionPainter("Loading...", Style(Face::Display, 30)));
-  m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 524, 150).Paint(PaintLoadingEmpty);
+  m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 524, 210).Paint(PaintLoadingEmpty);
   m.Image("IMAGE_LOADING_FULL", I, "data/img/loading/full.png", 400, 36).Paint(PaintLoadingFull);
 
   // Cursors (hot spots: arrow tip, finger tip, centre).

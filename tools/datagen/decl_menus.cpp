@@ -91,8 +91,7 @@ void PaintMenuLayer(cairo_t* cr, int, int w, int h) {
   for (double x : {30.0, w - 70.0}) {
     DrawWoodRect(cr, x, 0, 40, h, 10, pal::kWood);
   }
-  RoundRect(cr, 0, 0, w, 36, 0);
-  ShadedFill(cr, pal::kWoodDark, 0, 0, w, 36, 2);
+  DrawWoodRect(cr, -10, -10, w + 20, 46, 8, pal::kWood);
 }
 
 void PaintLogo(cairo_t* cr, int, int w, int h) {

@@ -414,7 +414,7 @@ static std::string Num(double v) {
 static std::string MarkPath(int mark) {
   switch (mark) {
     case 0: return "M43 81 a7 7 0 1 0 14 0 a7 7 0 1 0 -14 0Z";                          // dot
-    case 1: return "M34 78 h32 a3.5 3.5 0 0 1 0 7 h-32 a3.5 3.5 0 0 1 0 -7Z";          // stripe
+    case 1: return "M39 78 h22 a3.5 3.5 0 0 1 0 7 h-22 a3.5 3.5 0 0 1 0 -7Z";          // stripe
     case 2: {                                                                           // star
       std::string s = "M";
       for (int i = 0; i < 10; ++i) {
