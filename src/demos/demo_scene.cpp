@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/bm_font.h"
 #include "content/res_manager.h"
+#include "core/stream.h"
 #include "demos/demos.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
@@ -116,8 +118,9 @@ void Panel(float x, float y, float w, float h, int r, int g, int b, int br, int 
   DrawRect(x + 3, y + 3, w - 6, h - 6);
 }
 
+// Captions use the built-in font, so the layout holds with or without a data set.
 void Text(const std::string& s, float x, float y, int r, int g, int b, bool centre = false) {
-  TImageFontRef f = CurrentTextFont();
+  TImageFontRef f = DefaultShellFont();
   float w = centre ? f->StringWidth(s) : 0;
   SetBlend(ALPHA);
   SetAlpha(1);
@@ -252,6 +255,7 @@ class TSlidePanel : public TWidget {
     Panel(0, 0, 360, 140, 181, 123, 62, 94, 59, 26);
     Panel(10, 10, 340, 120, 243, 226, 184, 226, 201, 143);
     SetColor(74, 53, 32);
+    SetBMFont(nullptr);
     DrawTextWrapped(22, 22, "A panel slides in with a bounce, waits and slides out again.\\nWords wrap in their box.",
                     316, 0, 1);
   }
@@ -284,6 +288,7 @@ class TDemoDialog : public TWidget {
     Panel(10, 10, 320, 150, 243, 226, 184, 226, 201, 143);
     Text("A modal dialog", 170, 24, 74, 53, 32, true);
     SetColor(74, 53, 32);
+    SetBMFont(nullptr);
     DrawTextWrapped(24, 56, "The world below stops and the veil darkens it. Click here or press Space.", 292, 1, 1);
   }
 };
@@ -300,7 +305,6 @@ class TDemoDirector : public TWidget {
     }
   }
   void Draw() override {
-    Text("Velmora - the drawing and widget layer", 20, 14, 58, 36, 18);
     Text("Space: dialog  F12: screenshot  Esc: quit", 780 - 42 * 12, 570, 58, 36, 18);
     Text("fps " + std::to_string(G_FPSCounter.averageFPS), 20, 570, 58, 36, 18);
   }
@@ -313,6 +317,16 @@ int RunDemoScene(const std::vector<std::string>& args) {
   g_art.ball = MakeBall(84);
   g_art.block = MakeBlock(64);
   g_art.cursor = MakeArrowCursor();
+
+  // With a data set beside the program, its fonts and cursor are used.
+  TBMFontRef titleFont;
+  if (G_ResManager && G_ResManager->Resources.Empty() && FileType("res.xml") == 1) {
+    LoadResourceFile("res.xml");
+    G_ResManager->LoadScope("Init");
+    titleFont = G_ResManager->GetBMFont("FONT_HI");
+    if (!titleFont) titleFont = G_ResManager->GetBMFont("FONT_COMICS");
+    SetBMFont(nullptr);
+  }
 
   // The image cursor: the data set's arrow when loaded, else the one drawn here.
   auto previous = G_CursorLookupHook;
@@ -328,6 +342,12 @@ int RunDemoScene(const std::vector<std::string>& args) {
   }
 
   G_WidgetManager.AddWidget(std::make_shared<TTiledBackground>());
+  auto title = std::make_shared<TLabel>();
+  title->text = "Velmora - the drawing and widget layer";
+  title->LabelColor = NewColor(58, 36, 18);
+  title->Font = titleFont;
+  title->Resize(20, 14, 0, 0);
+  G_WidgetManager.AddWidget(title);
   G_WidgetManager.AddWidget(std::make_shared<TBlendPanel>());
   G_WidgetManager.AddWidget(std::make_shared<TSpinPanel>());
   G_WidgetManager.AddWidget(std::make_shared<TClipDemo>());

@@ -232,10 +232,10 @@ class TEffectsDemoView : public TWidget {
       DrawText("flashes", 120, 470);
       DrawText("impulse", 300, 520);
       TCloud::DrawClouds(1);
-      DrawText("flying text", 610, 545);
+      DrawText("flying text", 585, 545);
       DrawText("rings, shards", 380, 545);
       DrawText("label, count", 500, 440);
-      DrawText("sparkle", 710, 545);
+      DrawText("sparkle", 715, 525);
       DrawText("clouds, fish", 12, 300);
       DrawText("chain lights", 600, 250);
       TVisuals::DrawVisuals_Over();

@@ -180,7 +180,6 @@ void PollSystem() {
         if (e.type == SDL_KEYDOWN) {
           if (vk == KEY_BACKSPACE) PushChar(8);
           if (vk == KEY_ENTER) PushChar(13);
-          if (vk == KEY_ESCAPE) PushChar(27);
         }
         break;
       }

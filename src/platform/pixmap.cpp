@@ -381,17 +381,17 @@ bool TPixmap::SavePNG(const std::string& path) const {
 
 // ---- icon files -------------------------------------------------------------
 
-// Decodes the first entry of an icon file: PNG data, or a 32-bit bitmap
-// (bottom-up BGRA, height doubled for the unused AND mask).
-TPixmapRef DecodeIcon(const std::vector<uint8_t>& b) {
-  if (b.size() < 22 || Le16(b.data()) != 0 || Le16(b.data() + 2) != 1 || Le16(b.data() + 4) < 1)
+// The first entry of an icon file: PNG data, or a 32-bit bitmap (bottom-up
+// BGRA, height doubled for the unused AND mask).
+TPixmapRef TPixmap::LoadIconMemory(const uint8_t* data, size_t n) {
+  if (!data || n < 22 || Le16(data) != 0 || Le16(data + 2) != 1 || Le16(data + 4) < 1)
     return nullptr;
-  const uint8_t* e = b.data() + 6;
+  const uint8_t* e = data + 6;
   uint32_t size = Le32(e + 8), off = Le32(e + 12);
-  if (off >= b.size() || size > b.size() - off || size < 8) return nullptr;
-  const uint8_t* p = b.data() + off;
+  if (off >= n || size > n - off || size < 8) return nullptr;
+  const uint8_t* p = data + off;
   if (std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return TPixmap::LoadMemory(p, size);
-  if (size < 40 || Le32(p) < 40) return nullptr;
+  if (size < 40 || Le32(p) < 40 || Le32(p) > size) return nullptr;
   int32_t w = (int32_t)Le32(p + 4), h2 = (int32_t)Le32(p + 8);
   uint16_t bpp = Le16(p + 14);
   int32_t h = h2 / 2;
@@ -410,7 +410,7 @@ TPixmapRef DecodeIcon(const std::vector<uint8_t>& b) {
 bool SetWindowIconFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(path, bytes)) return false;
-  auto pm = DecodeIcon(bytes);
+  auto pm = TPixmap::LoadIconMemory(bytes.data(), bytes.size());
   return pm && SetWindowIcon(*pm);
 }
 

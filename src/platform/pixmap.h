@@ -37,6 +37,9 @@ class TPixmap {
   static TPixmapRef Load(const std::string& path);
   static TPixmapRef Load(TStream& stream);
   static TPixmapRef LoadMemory(const uint8_t* data, size_t size);
+  // Decodes the first picture of an icon file (PNG data, or a 32-bit
+  // bitmap); none when the file is not one.
+  static TPixmapRef LoadIconMemory(const uint8_t* data, size_t size);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

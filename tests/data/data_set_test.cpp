@@ -115,6 +115,28 @@ std::map<std::string, std::pair<int64_t, int64_t>> PakDirectory(const std::strin
   return names;
 }
 
+// Source text with comments blanked out (string literals kept), so that
+// identifiers named only in comments are not taken for uses.
+std::string StripComments(const std::string& src) {
+  std::string out = src;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"' || out[i] == '\'') {
+      char q = out[i];
+      for (++i; i < out.size() && out[i] != q && out[i] != '\n'; ++i)
+        if (out[i] == '\\') ++i;
+    } else if (out.compare(i, 2, "//") == 0) {
+      while (i < out.size() && out[i] != '\n') out[i++] = ' ';
+    } else if (out.compare(i, 2, "/*") == 0) {
+      size_t e = out.find("*/", i + 2);
+      e = e == std::string::npos ? out.size() : e + 2;
+      for (; i < e; ++i)
+        if (out[i] != '\n') out[i] = ' ';
+      --i;
+    }
+  }
+  return out;
+}
+
 class DataSet : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,7 +193,9 @@ TEST_F(DataSet, ResXmlFollowsItsGrammar) {
   ASSERT_FALSE(tags_.empty());
   EXPECT_EQ(tags_.back().tag, "/" + tags_.front().tag);
   for (const auto& t : tags_)
-    if (t.tag == "resources") EXPECT_GE(ScopeIndex(Lower(t.attrs.at("id"))), 0) << t.attrs.at("id");
+    if (t.tag == "resources") {
+      EXPECT_GE(ScopeIndex(Lower(t.attrs.at("id"))), 0) << t.attrs.at("id");
+    }
   std::set<std::string> seen;
   for (const auto& r : records_) {
     SCOPED_TRACE(r.id);
@@ -186,7 +210,9 @@ TEST_F(DataSet, ResXmlFollowsItsGrammar) {
         EXPECT_GT(std::atoi(r.attrs.at(a).c_str()), 0) << a;
       }
     }
-    if (r.kind == "music") EXPECT_EQ(r.scope, "music");
+    if (r.kind == "music") {
+      EXPECT_EQ(r.scope, "music");
+    }
   }
 }
 
@@ -213,7 +239,9 @@ TEST_F(DataSet, EveryNamedFileExists) {
     ASSERT_TRUE(Tags(Text(r.path), ft, err)) << r.path << ": " << err;
     std::string dir = fs::path(r.path).parent_path().string();
     for (const auto& t : ft)
-      if (t.attrs.count("file")) EXPECT_TRUE(Exists(dir + "/" + Lower(t.attrs.at("file")))) << r.id;
+      if (t.attrs.count("file")) {
+        EXPECT_TRUE(Exists(dir + "/" + Lower(t.attrs.at("file")))) << r.id;
+      }
   }
 }
 
@@ -258,7 +286,9 @@ TEST_F(DataSet, PolygonAnimationsUseStartupPictures) {
     int polys = 0, points = 0, parts = 0;
     for (const auto& t : tags) {
       if (t.tag == "poly") {
-        if (polys > 0) EXPECT_GE(points, 3);
+        if (polys > 0) {
+          EXPECT_GE(points, 3);
+        }
         ++polys;
         points = 0;
       }
@@ -312,7 +342,7 @@ TEST_F(DataSet, EveryIdentifierInTheSourcesIsDeclared) {
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     std::string ext = e.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
-    std::string text = ReadAll(e.path());
+    std::string text = StripComments(ReadAll(e.path()));
     bool comics_file = Lower(e.path().string()).find("comic") != std::string::npos;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), kLit); it != std::sregex_iterator(); ++it) {
       std::string id = Lower((*it)[1].str());
@@ -330,7 +360,9 @@ TEST_F(DataSet, EveryIdentifierInTheSourcesIsDeclared) {
         ADD_FAILURE() << "not declared in res.xml";
         continue;
       }
-      if (!comics_file) EXPECT_NE(r->second.scope, "comics") << "used outside the comics";
+      if (!comics_file) {
+        EXPECT_NE(r->second.scope, "comics") << "used outside the comics";
+      }
     }
   }
   if (found == 0) GTEST_SKIP() << "no identifier literals in src/ yet";

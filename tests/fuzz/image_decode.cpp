@@ -1,4 +1,5 @@
-// Fuzz target: the picture decoders (PNG, JPEG, BMP) and strip cutting.
+// Fuzz target: the picture decoders (PNG, JPEG, BMP, icon files) and strip
+// cutting.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (img) img->OpaqueAt(1, cw - 1, ch - 1);
     pm->MirrorX();
   }
+  TPixmap::LoadIconMemory(data, size);
   return 0;
 }
