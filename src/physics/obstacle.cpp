@@ -111,8 +111,9 @@ int TObstacle::DamageFrame() const {
     if (h > 0.2f * m) return 3;
     return 4;
   }
-  if (hp <= max_hp / 3) return 2;
-  if (hp < max_hp * 2 / 3) return 1;
+  const int64_t m = max_hp;  // hit points come from files: no overflow
+  if (hp <= m / 3) return 2;
+  if (hp < m * 2 / 3) return 1;
   return 0;
 }
 
@@ -127,7 +128,8 @@ void TObstacle::Hit(float x, float y, float r, float damage) {
       if (!(s->minx < x + r && s->maxx > x - r && s->miny < y + r && s->maxy > y - r)) continue;
       o->hp = PhysTrunc((float)o->hp - damage);
       if (o->Image) {
-        const bool hide = o->Parazite ? o->hp < o->max_hp * 3 / 4 : o->hp < o->max_hp * 2 / 3;
+        const int64_t m = o->max_hp;
+        const bool hide = o->Parazite ? o->hp < m * 3 / 4 : o->hp < m * 2 / 3;
         if (hide) o->Image->hided = 1;
       }
       // Debris where the blast meets the segment: its point closest to the

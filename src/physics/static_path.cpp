@@ -212,7 +212,7 @@ void TStaticPath::MoveStatic(const TPhysStaticRef& st, float dt) {
   auto to = lead->NextNode;
   const float v = from->speed;
   if (!to || !(v > 0) || !std::isfinite(v) || !std::isfinite(dt) || !(dt > 0)) return;
-  const float a = ATan2((float)(to->y - from->y), (float)(to->x - from->x));
+  const float a = ATan2((float)to->y - (float)from->y, (float)to->x - (float)from->x);
   const float mx = Cos(a) * dt * v, my = Sin(a) * dt * v;
   Shift(piece, mx, my);
   ReferencePoint(piece, rx, ry);

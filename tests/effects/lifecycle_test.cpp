@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, SelfEndingMembers) {
        1, 417, 418},
       {"cloud", [] { return TCloud::Create(1100, 50, 1, 1); }, 1, 200, 500},
       {"quake (story steps forced)",
-       [this] {
+       [] {
          auto q = TQuakeEffect::Create();
          TQuakeEffect::StoryHook = [](TQuakeEffect& e, int step) {
            if (step == 4) e.state = 5;    // conversation 2024 closed at once

@@ -153,9 +153,30 @@ Manifest BuildManifest() {
   return m;
 }
 
+// True when every cell of the sheet shows something (no empty frame).
+static bool EveryCellPainted(const Pic& p, cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const uint8_t* d = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s), cols = p.Columns();
+  for (int f = 0; f < std::max(1, p.frames); ++f) {
+    int x0 = (f % cols) * p.w, y0 = (f / cols) * p.h;
+    bool any = false;
+    for (int y = y0; y < y0 + p.h && !any; ++y)
+      for (int x = x0; x < x0 + p.w && !any; ++x)
+        any = (*reinterpret_cast<const uint32_t*>(d + size_t(y) * stride + x * 4) >> 24) != 0;
+    if (!any) return false;
+  }
+  return true;
+}
+
 static bool WritePic(const Pic& p, const std::string& root) {
   cairo_surface_t* s = p.Render();
   std::string path = root + "/" + p.path;
+  if (!EveryCellPainted(p, s)) {
+    std::fprintf(stderr, "datagen: %s has an empty frame\n", p.id.empty() ? p.path.c_str() : p.id.c_str());
+    cairo_surface_destroy(s);
+    return false;
+  }
   bool ok = false;
   switch (p.format) {
     case Format::Png: ok = WritePng(s, path); break;
