@@ -323,8 +323,9 @@ int RunDemoScene(const std::vector<std::string>& args) {
   if (G_ResManager && G_ResManager->Resources.Empty() && FileType("res.xml") == 1) {
     LoadResourceFile("res.xml");
     G_ResManager->LoadScope("Init");
-    titleFont = G_ResManager->GetBMFont("FONT_HI");
-    if (!titleFont) titleFont = G_ResManager->GetBMFont("FONT_COMICS");
+    // The title band is 40 px high: the comic face fits it, the big title face does not.
+    titleFont = G_ResManager->GetBMFont("FONT_COMICS");
+    if (!titleFont) titleFont = G_ResManager->GetBMFont("FONT_HI");
     SetBMFont(nullptr);
   }
 

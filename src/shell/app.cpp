@@ -14,6 +14,8 @@
 #include "content/text_tables.h"
 #include "core/bytes.h"
 #include "core/stream.h"
+#include "effects/effect_resources.h"
+#include "physics/phys_engine.h"
 #include "effects/effects_env.h"
 #include "effects/visuals.h"
 #include "platform/audio.h"
@@ -215,6 +217,9 @@ void InstallHooks() {
     LogWrite(title + ": " + text, LOG_ERROR);
   };
   G_AnimClockHook = [] { return G_Now; };
+  G_PhysClock = [] { return G_Now; };
+  // Effect files load as resources of kind effect.
+  InstallEffectResources();
   // Look-ups through the resource manager; unknown identifiers give none.
   G_SoundLookupHook = [](const std::string& id) -> TSoundRef {
     return G_ResManager && !G_ResManager->Resources.Empty() ? G_ResManager->GetSound(id) : nullptr;

@@ -187,8 +187,9 @@ TEST_F(LifecycleTest, MembersThatLiveUntilTheirOwnerEndsThem) {
     block = std::make_shared<Target>();
     auto v = c.make();
     ASSERT_TRUE(G_VisualsList.Contains(v)) << c.name;
-    if (std::string(c.name) != "hurry" && std::string(c.name) != "village smoke")
+    if (std::string(c.name) != "hurry" && std::string(c.name) != "village smoke") {
       EXPECT_EQ(FramesToDeath(v, 1, 16, 300), -1) << c.name << " ended by itself";
+    }
     c.end(v);
     int n = FramesToDeath(v, 1, 16, 2000);
     EXPECT_GE(n, c.lo) << c.name;
