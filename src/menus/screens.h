@@ -28,4 +28,9 @@ bool ShowScreen(TScreen s);
 std::shared_ptr<TWidget> CurrentScreen();
 TScreen CurrentScreenKind();
 
+// True when a factory for `s` is installed.
+bool ScreenInstalled(TScreen s);
+// Forgets every factory and the current screen (tests).
+void ResetScreens();
+
 }  // namespace velmora
