@@ -149,6 +149,7 @@ Manifest BuildManifest() {
   DeclareEffects(m);
   DeclarePolyAnims(m);
   DeclareExtras(m);
+  DeclareCrane(m);
   DeclareMedia(m.media);
   return m;
 }

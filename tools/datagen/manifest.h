@@ -90,6 +90,7 @@ void DeclareComics(Manifest& m);
 void DeclareEffects(Manifest& m);    // particle pictures and effect files
 void DeclarePolyAnims(Manifest& m);  // polygon animation files
 void DeclareExtras(Manifest& m);     // log.xsl, splash configuration
+void DeclareCrane(Manifest& m);      // crane bodies (cable, handle) and the cable band
 
 // Builds the whole manifest (pictures, effects, files and media records).
 Manifest BuildManifest();
