@@ -150,6 +150,7 @@ Manifest BuildManifest() {
   DeclarePolyAnims(m);
   DeclareExtras(m);
   DeclareCrane(m);
+  DeclareMenuWorld(m);
   DeclareMedia(m.media);
   return m;
 }

@@ -91,6 +91,7 @@ void DeclareEffects(Manifest& m);    // particle pictures and effect files
 void DeclarePolyAnims(Manifest& m);  // polygon animation files
 void DeclareExtras(Manifest& m);     // log.xsl, splash configuration
 void DeclareCrane(Manifest& m);      // crane bodies (cable, handle) and the cable band
+void DeclareMenuWorld(Manifest& m);  // data/world/menu.xml, the main menu's physics scene
 
 // Builds the whole manifest (pictures, effects, files and media records).
 Manifest BuildManifest();
