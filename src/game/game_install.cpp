@@ -1,0 +1,117 @@
+#include "game/game_install.h"
+
+#include <string>
+
+#include "content/res_manager.h"
+#include "content/text_tables.h"
+#include "content/log.h"
+#include "core/bytes.h"
+#include "effects/alarm.h"
+#include "game/block.h"
+#include "game/game.h"
+#include "game/game_data.h"
+#include "game/game_state.h"
+#include "game/ingame_interface.h"
+#include "game/level.h"
+#include "game/player.h"
+#include "game/red_line.h"
+#include "game/thermometer.h"
+#include "game/world.h"
+#include "menus/screens.h"
+#include "shell/app.h"
+#include "shell/globals.h"
+
+namespace velmora {
+
+namespace {
+
+std::string Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+void RegisterProbes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto g = [](auto f) {
+    return [f]() -> std::string { return G_Game ? f(*G_Game) : std::string("null"); };
+  };
+  RegisterProbeField("game_paused", g([](TGame& t) { return std::to_string(t.Paused); }));
+  RegisterProbeField("game_pause_state", g([](TGame& t) { return std::to_string(t.PauseState); }));
+  RegisterProbeField("game_menu_open", g([](TGame& t) { return std::to_string(t.MenuOpen); }));
+  RegisterProbeField("game_over", g([](TGame& t) { return std::to_string(t.Over); }));
+  RegisterProbeField("game_complete", g([](TGame& t) { return std::to_string(t.Complete); }));
+  RegisterProbeField("game_type", g([](TGame& t) { return std::to_string(t.GameType); }));
+  RegisterProbeField("game_mode", g([](TGame& t) { return std::to_string(t.GameMode); }));
+  RegisterProbeField("game_level", g([](TGame& t) { return std::to_string(t.Level); }));
+  RegisterProbeField("game_stage", g([](TGame& t) { return std::to_string(t.Stage); }));
+  RegisterProbeField("game_round", g([](TGame& t) { return std::to_string(t.Round); }));
+  RegisterProbeField("game_length", g([](TGame& t) { return std::to_string(t.LevelLengthTime); }));
+  RegisterProbeField("game_elapsed", g([](TGame& t) { return std::to_string(t.ElapsedPlayTime()); }));
+  RegisterProbeField("game_time_left", g([](TGame& t) { return std::to_string(t.TimeLeft()); }));
+  RegisterProbeField("game_load_failed", g([](TGame& t) { return std::to_string(t.LoadFailed); }));
+  RegisterProbeField("thermometer_percent",
+                     [] { return G_Thermometer ? Num(G_Thermometer->percent) : std::string("null"); });
+  RegisterProbeField("score", [] { return G_Player ? std::to_string(G_Player->scores) : std::string("null"); });
+  RegisterProbeField("money", [] { return G_Player ? std::to_string(G_Player->money) : std::string("null"); });
+  RegisterProbeField("red_line_state",
+                     [] { return G_RedLine ? std::to_string(G_RedLine->state) : std::string("null"); });
+}
+
+}  // namespace
+
+void InstallGame() {
+  RegisterProbes();
+  InstallScreen(TScreen::Game, [] {
+    if (!G_Game) CreateGameObjects();
+    return std::static_pointer_cast<TWidget>(G_Game);
+  });
+}
+
+void CreateGameObjects() {
+  if (!G_Game) ResetGameState();
+  if (!G_Game) G_Game = std::make_shared<TGame>();
+  if (!G_Player) G_Player = std::make_shared<TPlayer>();
+  if (!G_Player->Data) G_Player->Data = std::make_shared<TGameData>();
+  if (!G_World) G_World = std::make_shared<TWorld>();
+  if (!G_Level) G_Level = std::make_shared<TLevel>();
+  if (!G_Thermometer) G_Thermometer = std::make_shared<TThermometer>();
+  if (!G_RedLine) G_RedLine = std::make_shared<TRedLine>();
+  if (!G_InGameInterface) G_InGameInterface = std::make_shared<TInGameInterface>();
+  if (G_StringDat.empty()) LoadNumberedTexts();
+  TBlock::Init();
+  G_Thermometer->Init();
+  G_RedLine->Init();
+  G_InGameInterface->Load();
+  if (G_LevelCount <= 1) TLevel::CountLevels();
+}
+
+int CommandLineLevel(const TAppOptions& opts, int fallback) {
+  auto it = opts.extra.find("level");
+  if (it == opts.extra.end()) return fallback;
+  int n = ParseInt(it->second, 0);
+  return n > 0 ? n : 0;
+}
+
+int CommandLineMode(const TAppOptions& opts) {
+  auto it = opts.extra.find("mode");
+  if (it != opts.extra.end() && (it->second == "relaxed" || it->second == "RELAXED" || it->second == "1"))
+    return RELAXED;
+  return NORMAL;
+}
+
+bool StartCommandLineLevel(const TAppOptions& opts, int fallback) {
+  int level = CommandLineLevel(opts, fallback);
+  if (level <= 0) return false;
+  CreateGameObjects();
+  if (G_LevelCount > 1 && level >= G_LevelCount) {
+    LogWrite("No level " + std::to_string(level) + " in the data", LOG_ERROR, "ingame");
+    return false;
+  }
+  StartLevel(level, CommandLineMode(opts), true);
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+// Start-up of the puzzle session: creates the game's objects (G_Game, the
+// interface, the gauges), installs the session screen (TScreen::Game),
+// registers the session's probe fields and its command-line options.
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+struct TAppOptions;
+
+// Registers the options "--level N" / "--mode normal|relaxed" (before the
+// command line is parsed) and the session's probe fields. Safe to call more
+// than once.
+void InstallGame();
+// After the shell started and the resources of the "Init" scope are loaded:
+// creates the game objects and loads the interface pictures.
+void CreateGameObjects();
+// The level asked for on the command line ("--level N", else `fallback`),
+// 0 when none; the mode from "--mode" (NORMAL unless "relaxed").
+int CommandLineLevel(const TAppOptions& opts, int fallback);
+int CommandLineMode(const TAppOptions& opts);
+// Starts the level given on the command line as a custom level (the start-up
+// of a test or bot run). Returns false when no level is given or it does not
+// exist.
+bool StartCommandLineLevel(const TAppOptions& opts, int fallback);
+
+}  // namespace velmora
