@@ -1,10 +1,17 @@
 // TBlock: one creature of the puzzle, a soft five-particle body.
+//
+// The class functions work on the stage's blocks (G_Blocks). Removal is
+// "collect, then remove": the rules never delete a block while another
+// removal is half done; Remove() is safe to call from inside a walk over
+// G_Blocks and from inside another Remove() (bonus chains, the brownie).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/stream.h"
+#include "effects/visual_target.h"
 #include "platform/color.h"
 
 namespace velmora {
@@ -14,8 +21,9 @@ class TPhysEngine_Particle;
 class TLight;
 class TVisuals;
 class TEmitter;
+class TImage;
 
-class TBlock : public std::enable_shared_from_this<TBlock> {
+class TBlock : public std::enable_shared_from_this<TBlock>, public TVisualTarget {
  public:
   // Eye states.
   static constexpr int EYES_UP = 1, EYES_LEFT = 2, EYES_DOWN = 3, EYES_RIGHT = 4, OUCH = 5,
@@ -29,6 +37,9 @@ class TBlock : public std::enable_shared_from_this<TBlock> {
   // Boss kinds (boss_class).
   static constexpr int PARAZ = 1, YETI = 2, EVIL_YETI = 3, ELITE = 4, BROWNIE_FULL = 5,
                        BROWNIE = 6, SMALL_ELITE = 7;
+  // The normal body scale and the cluster size that is removed.
+  static constexpr float NORMAL_SCALE = 0.55f;
+  static constexpr int MIN_CLUSTER = 3;
 
   uint8_t RayApply = 0;
   int RayTime = 0;
@@ -69,38 +80,120 @@ class TBlock : public std::enable_shared_from_this<TBlock> {
   int bonus_class = 0, boss_class = 0;
   int BlockSpeedTime = 0;
   std::string name;
+  // Number of the block on its stage (1, 2, ... in creation order), for
+  // probes and logs.
+  int ID = 0;
+  // Set once the block is deleted (its body gone); a deleted block is never
+  // removed twice.
+  int Deleted = 0;
+  // Velocity of the centre particle over the last step (motion blur).
+  float vx = 0, vy = 0;
+  // When the block's frost contact started and its pulse began (ms).
+  int FrostPulse = 0;
+  // G_Game's paused time when the block went above the critical line.
+  int CriticalPaused = 0;
+  std::vector<std::shared_ptr<TVisuals>> Electros;  // electric links shown
 
   // --- class-wide (the stage's blocks) ---
   // A new block at (x, y) with velocity (vx, vy), appended to G_Blocks.
   static std::shared_ptr<TBlock> Create(float x, float y, float vx, float vy);
+  // The five-particle box body in the physics world of G_World (none when
+  // there is no world).
+  static std::shared_ptr<TPhysEngine_Group> CreateBlockGroup();
   // The colour class the crane offers next (block rules).
   static int GenerateClass();
   // Reads the stage's blocks file (line form / tree form); false on a bad file.
   static bool LoadBlocks(TStream& s);
+  static bool LoadBlocks(const TStreamRef& s);
   static bool LoadBlocksNew(TStream& s);
   // Deletes every block and empties G_Blocks.
   static void ClearBlocks();
   // Removes one block with its effects and rewards (block rules; re-entrant).
   static void Remove(const std::shared_ptr<TBlock>& block);
+  // Deletes a block and takes it out of G_Blocks (and of its trolley) with
+  // no reward (off screen, rolled away).
+  static void Discard(const std::shared_ptr<TBlock>& block);
   // The per-frame pass of the block rules over every block.
   static void UpdateBlocks(float dt);
   static void MoveBlocks(float dx, float dy);
   static void DrawBlocks();
   static void DrawBlockLights();
-  // Class-wide reset at game start-up.
+  // Class-wide reset at game start-up: loads the pictures.
   static void Init();
+  // Resets the class-wide rule state (combo, census, enemy flags, brownie);
+  // done when a stage loads.
+  static void ResetRules();
+  // Recomputes G_ColoursOnStage and G_ReleasedBlockCount (ignoring hidden
+  // blocks, bonuses and bosses for colours).
+  static void Census();
+
+  // The stage's brownie boss (none when there is none).
+  static std::shared_ptr<TBlock> Brownie;
+  // Combo tracker: removals in the running combo, time and place of its
+  // last ticket.
+  static int ComboCount;
+  static int ComboTime;
+  static float ComboX, ComboY;
+  // Per-frame flags: a parasite-like enemy / any boss is present.
+  static int EnemyPresent, BossPresent;
+  // Blocks ever created (the next ID is this + 1).
+  static int CreatedCount;
+  // Until when the coin burst of an opened chest runs (ms).
+  static int CoinBurstUntil;
+  // The number of the level whose blocks file is being read (the level
+  // replacements depend on it).
+  static int LoadingLevel;
+  // 1 while some block stands above the critical line (the red line shows
+  // its warning).
+  static int CriticalWarning;
 
   // --- per block ---
+  void Load(float scale);
   void SetClass();
   void GiveTicket(int bonus);
+  void GiveTicketElectro();
   void TakeTicket();
+  void CheckTicket();
+  // Deletes the block (no reward) when it left the stage; true when it did.
+  bool CheckOffScreen();
+  void Explode(int m);
+  void BonusApply();
+  void UpdateParaziteEffects(float dt);
+  void UpdateCollisions(float dt);
   void Update(float dt);
+  void StateUpdate();
+  void BlinkUpdate();
+  void UpdateBoxBlink();
   void Draw();
   void DrawOver();
+  void DrawLight();
+  // A copy with a new body of the same geometry, appended to G_Blocks.
+  std::shared_ptr<TBlock> Copy() const;
   void Position(float x, float y, int i);
   void Translate(float dx, float dy);
   void Move(float vx, float vy);
   void Del();
+  // Sets class and boss kind on the block and its group (and Released).
+  void SyncGroup();
+  // Applies `f` to the body (constraint lengths, radii) and the scale.
+  void Rescale(float f);
+  // The picture the block shows now and its frame.
+  std::shared_ptr<TImage> Picture(int& frame) const;
+  // The light colour of the block's class.
+  TColor LightColour() const;
+  // True for parasites and the capturing boss kinds.
+  bool IsEnemy() const;
+
+  // TVisualTarget
+  float TargetX() const override { return RenderX; }
+  float TargetY() const override { return RenderY; }
+  float TargetScale() const override { return drawScale_; }
+  // The resizer and the pulser scale the body itself.
+  void SetTargetScale(float s) override;
+
+ private:
+  float drawScale_ = 1.0f;
+  int lightClass_ = -1;
 };
 
 }  // namespace velmora
