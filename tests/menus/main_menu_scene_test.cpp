@@ -1,0 +1,216 @@
+// The title screen's physics scene and its sign buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "content/data_file.h"
+#include "core/stream.h"
+#include "gui/message_box.h"
+#include "menus/main_menu.h"
+#include "menus/menus_install.h"
+#include "physics/phys_engine.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "shell/globals.h"
+#include "shell/mouse.h"
+#include "shell/widget.h"
+
+namespace velmora {
+namespace {
+
+// The generated data set: $VELMORA_DATA_ROOT, else this build's data folder.
+std::string DataRoot() {
+  if (const char* e = std::getenv("VELMORA_DATA_ROOT")) return e;
+  return std::string(VELMORA_BINARY_DIR) + "/data";
+}
+
+std::shared_ptr<TPhysEngine> LoadMenuWorld() {
+  SetDataRoot(DataRoot());
+  auto e = std::make_shared<TPhysEngine>();
+  if (!e->LoadWorld("data/world/menu.xml")) return nullptr;
+  return e;
+}
+
+struct Pos {
+  float x, y;
+};
+std::map<const TPhysEngine_Particle*, Pos> Snapshot(TPhysEngine& e) {
+  std::map<const TPhysEngine_Particle*, Pos> m;
+  for (auto it = e.Particles.begin(); it.Valid(); it.Next()) m[it.Value().get()] = {it.Value()->x, it.Value()->y};
+  return m;
+}
+
+TEST(MainMenuScene, WorldHasTheNamedGroupsAndParticles) {
+  auto e = LoadMenuWorld();
+  if (!e) GTEST_SKIP() << "no generated data set at " << DataRoot();
+  for (const char* g : {"left_rope", "right_rope", "button_start", "button_options", "button_scores", "button_quit",
+                        "logo"}) {
+    auto grp = TPhysEngine_Group::Find(g, e.get());
+    ASSERT_TRUE(grp) << g;
+    if (std::string(g).find("rope") != std::string::npos) continue;
+    for (const char* p : {"center", "particle(1)", "particle(2)", "particle(3)", "particle(4)"})
+      EXPECT_TRUE(TPhysEngine_Particle::Find(grp, p)) << g << " " << p;
+  }
+}
+
+// From ten random shoves and ten still pointer spots, the scene comes to
+// rest within ten seconds: then no particle moves a pixel in a second, and
+// every sign still hangs near its place, upright.
+TEST(MainMenuScene, SettlesFromTenSeeds) {
+  if (!LoadMenuWorld()) GTEST_SKIP() << "no generated data set at " << DataRoot();
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    auto e = LoadMenuWorld();
+    SeedRnd(seed);
+    std::map<std::string, Pos> rest;
+    for (const char* g : {"button_start", "button_options", "button_scores", "button_quit"}) {
+      auto c = TPhysEngine_Particle::Find(TPhysEngine_Group::Find(g, e.get()), "center");
+      rest[g] = {c->x, c->y};
+    }
+    // A shove: every free particle gets a random velocity of up to 6 px/step.
+    for (auto it = e->Particles.begin(); it.Valid(); it.Next()) {
+      auto& p = *it.Value();
+      if (p.static_) continue;
+      p.ox = p.x - Rnd(-6, 6);
+      p.oy = p.y - Rnd(-6, 6);
+    }
+    // The pointer rests somewhere over the scene (its push stays on).
+    auto force = TForce::Create(Rand(100, 700), Rand(150, 450), 25, 100, 0, e.get(), 1);
+    for (int i = 0; i < 600; ++i) MenuPhysicsStep(*e, 1);
+    auto before = Snapshot(*e);
+    for (int i = 0; i < 60; ++i) MenuPhysicsStep(*e, 1);
+    auto after = Snapshot(*e);
+    for (auto& [p, a] : after) {
+      const Pos b = before[p];
+      EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), 1.0f) << "seed " << seed << " particle " << p->name;
+    }
+    for (auto& [g, r] : rest) {
+      auto grp = TPhysEngine_Group::Find(g, e.get());
+      auto c = TPhysEngine_Particle::Find(grp, "center");
+      auto ul = TPhysEngine_Particle::Find(grp, "particle(1)");
+      auto dl = TPhysEngine_Particle::Find(grp, "particle(3)");
+      EXPECT_LT(std::hypot(c->x - r.x, c->y - r.y), 40.0f) << "seed " << seed << " " << g;
+      EXPECT_LT(ul->y, dl->y) << "seed " << seed << " " << g << " turned over";
+    }
+  }
+}
+
+TEST(MainMenuScene, PointerPushMovesASign) {
+  auto e = LoadMenuWorld();
+  if (!e) GTEST_SKIP() << "no generated data set at " << DataRoot();
+  auto c = TPhysEngine_Particle::Find(TPhysEngine_Group::Find("button_start", e.get()), "center");
+  const float x0 = c->x;
+  // The push is strongest near the edge of its radius: stand just left of
+  // the sign's centre.
+  TForce::Create((int)x0 - 20, (int)c->y, 25, 100, 0, e.get(), 1);
+  float maxDx = 0;
+  for (int i = 0; i < 60; ++i) {
+    MenuPhysicsStep(*e, 1);
+    maxDx = std::max(maxDx, c->x - x0);
+  }
+  EXPECT_GT(maxDx, 1.0f);
+}
+
+// The title screen itself, on the still signs it makes when the scene file
+// is missing (no data root here), driven through the pointer fields.
+class MainMenuInput : public ::testing::Test {
+ protected:
+  TMainMenuRef menu;
+  void SetUp() override {
+    SetDataRoot("/nonexistent-velmora-data");
+    G_WidgetManager.Reset();
+    G_Mouse.Reset();
+    ResetInput();
+    G_Now = 1000;
+    G_MenuLinks = TMenuLinks();
+    G_MenuLinks.ProfileName = [] { return std::string("Ann"); };
+    menu = std::make_shared<TMainMenu>();
+    G_WidgetManager.AddWidget(menu);
+    menu->Load();
+  }
+  void TearDown() override {
+    G_WidgetManager.Reset();
+    G_MenuLinks = TMenuLinks();
+    SetDataRoot("");
+  }
+  // One frame of input at (x, y) with the left button held or not.
+  void Frame(float x, float y, bool held, bool hit = false) {
+    G_Mouse.x = x;
+    G_Mouse.y = y;
+    G_Mouse.Bt1Hit = hit ? 1 : 0;
+    if (held) {
+      G_Mouse.Bt1Down = 1;
+      G_Mouse.Bt1Up = 0;
+    } else if (G_Mouse.Bt1Down) {
+      G_Mouse.Bt1Down = 0;
+      G_Mouse.Bt1Up = 1;
+    }
+    menu->UserInput();
+    G_Now += 17;
+  }
+  int MessageBoxes() {
+    int n = 0;
+    for (auto it = G_WidgetManager.WidgetsList.begin(); it.Valid(); it.Next())
+      n += dynamic_cast<TMessageBox*>(&*it) != nullptr;
+    return n;
+  }
+};
+
+TEST_F(MainMenuInput, ButtonsAreFoundThroughTheirParticles) {
+  ASSERT_EQ(menu->Buttons.size(), 4u);
+  struct Case {
+    float x, y;
+    int id;
+  } cases[] = {{250, 250, TMainMenu::Button_START_ID},  {250, 362, TMainMenu::Button_OPTIONS_ID},
+               {550, 250, TMainMenu::Button_SCORES_ID}, {640, 362, TMainMenu::Button_QUIT_ID},
+               {400, 250, 0},                           {250, 306, 0},
+               {30, 30, 0}};
+  for (auto c : cases) {
+    auto b = menu->ButtonAt(c.x, c.y);
+    EXPECT_EQ(b ? b->ID : 0, c.id) << c.x << "," << c.y;
+  }
+  // The picture is drawn 1.3 times the corner rectangle about a point 5 px
+  // above the centre.
+  auto q = menu->Buttons[0]->Quad();
+  ASSERT_EQ(q.size(), 8u);
+  EXPECT_NEAR(q[0], 250 - 85 * 1.3f, 0.01f);
+  EXPECT_NEAR(q[1], 245 + (219 - 245) * 1.3f, 0.01f);
+}
+
+TEST_F(MainMenuInput, PressAndReleaseOnASignPressesIt) {
+  Frame(640, 362, false);
+  Frame(640, 362, true, true);
+  Frame(640, 362, true);
+  EXPECT_EQ(MessageBoxes(), 0);
+  Frame(640, 362, false);  // released on QUIT: the quit question
+  EXPECT_EQ(MessageBoxes(), 1);
+}
+
+TEST_F(MainMenuInput, DraggingOffBeforeTheReleaseDoesNotPress) {
+  Frame(640, 362, true, true);
+  Frame(640, 362, true);
+  Frame(400, 500, true);   // off the sign
+  Frame(640, 362, true);   // back on it, still held
+  Frame(640, 362, false);  // released: the press was given up when it left
+  EXPECT_EQ(MessageBoxes(), 0);
+}
+
+TEST_F(MainMenuInput, EscapeAsksBeforeQuittingEvenWithInputDisabled) {
+  menu->UserInputEnabled = 0;
+  InjectKey(KEY_ESCAPE, true);
+  InjectKey(KEY_ESCAPE, false);
+  Frame(10, 10, false);
+  EXPECT_EQ(MessageBoxes(), 1);
+}
+
+TEST_F(MainMenuInput, HintFollowsTheHoveredSign) {
+  Frame(250, 250, false);
+  EXPECT_NE(menu->HelpText, " ");
+  Frame(400, 560, false);
+  EXPECT_EQ(menu->HelpText, " ");
+}
+
+}  // namespace
+}  // namespace velmora
