@@ -19,26 +19,11 @@
 
 namespace velmora {
 
-namespace {
-
-// Emitters started by the crane, trolleys, floor and pusher; advanced and
-// drawn with the crane.
-TEffectsLayer& CraneEffects() {
-  static TEffectsLayer layer;
-  return layer;
-}
-
-}  // namespace
-
-TEffectsLayer& GameMachineryEffects() { return CraneEffects(); }
-
 TPhysEngine* StagePhysics() { return G_World && G_World->Physics ? G_World->Physics.get() : nullptr; }
 
 std::shared_ptr<TEmitter> StageEmitter(float x, float y, const std::string& effectId) {
   if (!G_ResManager || G_ResManager->Resources.Empty()) return nullptr;
-  auto e = TEmitter::Create(x, y, effectId);
-  CraneEffects().AddEmitter(e);
-  return e;
+  return AddStageEmitter(effectId, x, y);
 }
 
 void BlockClassColour(int cls, int& r, int& g, int& b) {

@@ -64,8 +64,8 @@ class THandle {
 // --- what the crane, trolleys, floor and pusher need from the stage ---
 // The running stage's physics world (none without a stage).
 TPhysEngine* StagePhysics();
-// Starts a particle effect on the stage's effect layer (none when the
-// effect is unknown or there is no layer).
+// Starts a particle effect among the stage's emitters (none when the
+// effect is unknown or no resources are loaded).
 std::shared_ptr<TEmitter> StageEmitter(float x, float y, const std::string& effectId);
 // The paint colour of a block class (1..7, parasite 8) for the crane's
 // preview light.
@@ -76,9 +76,6 @@ void GameStopSound(const std::string& id);
 std::shared_ptr<TImage> GameImage(const std::string& id);
 // The game clock.
 int GameNow();
-// Emitters of the crane, trolleys, floor and pusher (advanced and drawn
-// with the crane).
-class TEffectsLayer;
-TEffectsLayer& GameMachineryEffects();
+
 
 }  // namespace velmora

@@ -133,6 +133,14 @@ void TPlayer::Update(float dt) {
   if (!Handle || !Handle->Connector || !Handle->LeftClaw || !Handle->RightClaw) return;
   const int now = GameNow();
   auto conn = Handle->Connector;
+  // A carried creature taken by the rules (a blast, the end of the level)
+  // leaves the claws empty.
+  if (Handle->ElectroBlock && !G_Blocks.Contains(Handle->ElectroBlock)) {
+    Handle->ElectroBlock.reset();
+    box.reset();
+    respawned = 0;
+    time = now;
+  }
 
   // 1. Speed.
   if (Controlls == 1) {
@@ -248,8 +256,6 @@ void TPlayer::Update(float dt) {
 
   // 9. Relative mouse control: the pointer goes back to the centre.
   if (enabled) G_Mouse.Center();
-
-  GameMachineryEffects().Update(dt);
 }
 
 void TPlayer::Draw() {
@@ -259,7 +265,6 @@ void TPlayer::Draw() {
   if (ray) ray->Draw();
   Handle->Draw();
   if (ray) ray->DrawOver();
-  GameMachineryEffects().Draw();
 }
 
 }  // namespace velmora
