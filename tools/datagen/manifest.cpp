@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "art.h"
+#include "levels/campaign.h"
 #include "media.h"
 
 namespace velmora::datagen {
@@ -151,6 +152,7 @@ Manifest BuildManifest() {
   DeclareExtras(m);
   DeclareCrane(m);
   DeclareMenuWorld(m);
+  DeclareLevels(m);
   DeclareMedia(m.media);
   return m;
 }
