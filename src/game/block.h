@@ -92,6 +92,10 @@ class TBlock : public std::enable_shared_from_this<TBlock>, public TVisualTarget
   int FrostPulse = 0;
   // G_Game's paused time when the block went above the critical line.
   int CriticalPaused = 0;
+  // The removal wave the ticket belongs to: the cluster that earned it.
+  // Once one block of a wave is removed, the rest of the wave keeps its
+  // tickets although the cluster is now smaller.
+  int TicketWave = 0;
   std::vector<std::shared_ptr<TVisuals>> Electros;  // electric links shown
 
   // --- class-wide (the stage's blocks) ---

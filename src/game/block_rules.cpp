@@ -67,6 +67,23 @@ bool g_removing = false;
 int g_lastRemoveSound = -1000000;
 int g_hopTime = 0, g_hopInterval = 0;
 bool g_warningPlaying = false;
+// The cluster (component) of each group this frame, the wave given to a
+// component that earned tickets this frame, and the waves already removing.
+std::unordered_map<const TPhysEngine_Group*, int> g_component;
+std::unordered_map<int, int> g_componentWave;
+std::vector<int> g_committedWaves;
+int g_waveCounter = 0;
+
+int WaveOf(const TPhysEngine_Group* g) {
+  auto it = g_component.find(g);
+  if (it == g_component.end()) return ++g_waveCounter;
+  auto w = g_componentWave.find(it->second);
+  if (w != g_componentWave.end()) return w->second;
+  return g_componentWave[it->second] = ++g_waveCounter;
+}
+bool Committed(int wave) {
+  return wave != 0 && std::find(g_committedWaves.begin(), g_committedWaves.end(), wave) != g_committedWaves.end();
+}
 
 int GameType() { return G_Game ? G_Game->GameType : 1; }
 bool Paused() { return G_Game && G_Game->Paused; }
@@ -135,6 +152,9 @@ void TBlock::ResetRules() {
   g_hopTime = 0;
   g_hopInterval = 0;
   g_warningPlaying = false;
+  g_component.clear();
+  g_componentWave.clear();
+  g_committedWaves.clear();
 }
 
 void TBlock::Census() {
@@ -231,6 +251,9 @@ void TBlock::UpdateBlocks(float dt) {
       b->Group->inOpenList = 0;
     }
   std::vector<TPhysEngine_Group*> stack, members;
+  g_component.clear();
+  g_componentWave.clear();
+  int component = 0;
   for (auto& b : blocks) {
     TPhysEngine_Group* g = b->Group.get();
     if (!g || g->inClosedList) continue;
@@ -249,7 +272,11 @@ void TBlock::UpdateBlocks(float dt) {
         stack.push_back(ng);
       }
     }
-    for (TPhysEngine_Group* m : members) m->CollidedObjects = (int)members.size();
+    ++component;
+    for (TPhysEngine_Group* m : members) {
+      m->CollidedObjects = (int)members.size();
+      g_component[m] = component;
+    }
   }
   for (auto& b : blocks)
     if (b->Group) b->Group->inClosedList = b->Group->inOpenList = 0;
@@ -261,6 +288,14 @@ void TBlock::UpdateBlocks(float dt) {
   if (!CriticalWarning && g_warningPlaying) {
     StopSound("SOUND_REDLINE_WARNING");
     g_warningPlaying = false;
+  }
+
+  // Waves are forgotten once no ticket is left.
+  if (!g_committedWaves.empty()) {
+    bool any = false;
+    for (auto& b : blocks)
+      if (!b->Deleted && b->Ticket) any = true;
+    if (!any) g_committedWaves.clear();
   }
 
   // 5. Electric links between ticketed blocks of one colour.
@@ -421,14 +456,21 @@ void TBlock::UpdateCollisions(float dt) {
   };
   if (Group->CollidedObjects >= MIN_CLUSTER) {
     // 2. A matching cluster: its enemies and bonuses go with it.
+    const int wave = WaveOf(Group.get());
     touchingSpecial([&](TBlock& o) {
-      if (mayTicket(o)) o.GiveTicket(0);
+      if (mayTicket(o) && !o.Ticket) {
+        o.GiveTicket(0);
+        o.TicketWave = wave;
+      }
     });
     GiveTicketElectro();
-    if (mayTicket(*this)) GiveTicket(0);
+    if (mayTicket(*this) && !Ticket) {
+      GiveTicket(0);
+      TicketWave = wave;
+    }
     Group->ClearContacts();
     Group->CollidedObjects = 0;
-  } else if (Ticket && !bonus_apply) {
+  } else if (Ticket && !bonus_apply && !Committed(TicketWave)) {
     // 3. The cluster broke up before its removal.
     touchingSpecial([](TBlock& o) {
       if (o.Ticket) o.TakeTicket();
@@ -454,6 +496,7 @@ void TBlock::GiveTicketElectro() { TicketElectro = 1; }
 void TBlock::TakeTicket() {
   TicketTime = G_Now;
   Ticket = TicketElectro = bonus_apply = 0;
+  TicketWave = 0;
   if (Group) {
     Group->CollidedObjects = 0;
     Group->ClearContacts();
@@ -466,6 +509,7 @@ void TBlock::TakeTicket() {
 
 void TBlock::CheckTicket() {
   if (!Ticket || G_Now < TicketTime + TicketRemoveTime) return;
+  if (TicketWave != 0 && !Committed(TicketWave)) g_committedWaves.push_back(TicketWave);
   TakeTicket();
   if (armor == 0 && class_ != PARAZITE && class_ != BONUS) ++ComboCount;
   Remove(shared_from_this());
