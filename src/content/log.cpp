@@ -1,5 +1,7 @@
 #include "content/log.h"
 
+#include <cctype>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -57,15 +59,26 @@ void EndSectionLocked(TLogState& s) {
   s.section.clear();
 }
 
+// A section name as an XML element name: letters, digits, '_', '-' and '.'
+// stay, anything else becomes '_', and a name that cannot start an element
+// (a digit, '-', '.') gets a leading '_'. "gui demo" is written <gui_demo>.
+std::string SectionElementName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name)
+    out += (std::isalnum(c) && c < 128) || c == '_' || c == '-' || c == '.' ? char(c) : '_';
+  if (!out.empty() && !(std::isalpha((unsigned char)out[0]) || out[0] == '_')) out.insert(0, "_");
+  return out;
+}
+
 void BeginSectionLocked(TLogState& s, const std::string& name) {
   if (!s.file) return;
   EndSectionLocked(s);
-  s.section = name;
-  if (!name.empty()) PutLine(s, "\t<" + name + ">");
+  s.section = SectionElementName(name);
+  if (!s.section.empty()) PutLine(s, "\t<" + s.section + ">");
 }
 
 void WriteLocked(TLogState& s, const std::string& text, int kind, const std::string& section) {
-  if (!section.empty() && section != s.section) BeginSectionLocked(s, section);
+  if (!section.empty() && SectionElementName(section) != s.section) BeginSectionLocked(s, section);
   const char* el = KindName(kind);
   PutLine(s, std::string("\t\t<") + el + ">" + LogEscape(text) + "</" + el + ">");
 }

@@ -42,7 +42,10 @@ std::vector<TPakRecord> ReadPakDirectory(TStream& s) {
     };
     r.Size = le(100);
     r.Offset = le(104);
-    if (r.Size < 0 || r.Offset < 0 || static_cast<int64_t>(r.Offset) + r.Size > total) continue;
+    // A body lies after the directory and inside the stream; anything else
+    // (the count or a record read as file data) is refused.
+    const int64_t dirEnd = 4 + PAK_RECORD_SIZE * count;
+    if (r.Size < 0 || r.Offset < dirEnd || static_cast<int64_t>(r.Offset) + r.Size > total) continue;
     dir.push_back(std::move(r));
   }
   return dir;

@@ -25,7 +25,9 @@ std::function<void(const std::string&, bool)> G_ResReportHook;
 void ResError(const std::string& text) {
   if (G_ResReportHook) return G_ResReportHook(text, true);
   ShowMessageBox("Error", text);
-  LogWrite(text, LOG_ERROR);
+  // An installed message-box hook (the program's) writes the box to the log
+  // already: one entry per error, not two.
+  if (!G_MessageBoxHook) LogWrite(text, LOG_ERROR);
 }
 
 void ResMessage(const std::string& text) {
@@ -407,6 +409,15 @@ static int DeclareFromTree(const sdXMLnodeRef& root, TResManager& m) {
         std::string ip = XmlAttrText(e, "idprefix", "#NONE#");
         if (p != "#NONE#") prefix = p;
         if (ip != "#NONE#") idprefix = ip;
+        continue;
+      }
+      const bool isResource = tag == "image" || tag == "animimage" || tag == "bmfont" || tag == "effect" ||
+                              tag == "sound" || tag == "music";
+      if (isResource && XmlAttrText(e, "path", "").empty()) {
+        // A damaged or cut-off element: say which one, instead of a nameless
+        // "not found" when its scope loads.
+        ResError("res.xml: <" + tag + (id.empty() ? std::string() : " id=\"" + id + "\"") +
+                 "> names no file (damaged or cut-off element)");
         continue;
       }
       if (tag == "image") {

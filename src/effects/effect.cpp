@@ -1,5 +1,7 @@
 #include "effects/effect.h"
 
+#include "core/numeric.h"
+
 #include <cmath>
 #include <limits>
 
@@ -49,15 +51,6 @@ int I(const sdXMLnode* root, const char* tag, const char* attr, int def) {
 std::string S(const sdXMLnode* root, const char* tag, const char* attr, const char* def) {
   const sdXMLnode* n = Key(root, tag);
   return n ? XmlAttrText(n, attr, def) : std::string(def);
-}
-
-// Float to int milliseconds, truncating; out-of-range values are held at
-// the int limits instead of being undefined.
-int TruncMs(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
-  if (v <= -2147483520.0f) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
 }
 
 void MinMax(const sdXMLnode* root, const char* tag, float out[2], float def) {
@@ -126,13 +119,13 @@ TEffectRef FromTree(const sdXMLnode* root) {
   e->Shadow[0] = static_cast<float>(I(root, "Shadow", "min", 0));
   e->Shadow[1] = static_cast<float>(I(root, "Shadow", "max", 0));
 
-  e->Lifetime[0] = TruncMs(F(root, "LifeTime", "min", 0));
-  e->Lifetime[1] = TruncMs(F(root, "LifeTime", "max", 0));
+  e->Lifetime[0] = SaturatingTrunc(F(root, "LifeTime", "min", 0));
+  e->Lifetime[1] = SaturatingTrunc(F(root, "LifeTime", "max", 0));
   e->GenSpeed = F(root, "GenSpeed", "value", 0);
   e->GravitationX = F(root, "GravitationX", "value", 0);
   e->GravitationY = F(root, "GravitationY", "value", 0);
-  e->TimeOut = TruncMs(F(root, "TimeOut", "value", 0));
-  e->TimeDelay = TruncMs(F(root, "TimeDelay", "value", 0));
+  e->TimeOut = SaturatingTrunc(F(root, "TimeOut", "value", 0));
+  e->TimeDelay = SaturatingTrunc(F(root, "TimeDelay", "value", 0));
 
   TMagnet& m = *e->Magnet;
   m[0] = F(root, "Magnet", "enabled", 0);

@@ -1,5 +1,7 @@
 #include "effects/emitter.h"
 
+#include "core/numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -39,14 +41,8 @@ int HeritageChannel(const std::string& name) {
   return -1;
 }
 
-// Float to int, truncating toward zero; NaN reads 0 and values beyond the
-// int range are held at its ends (effect files may hold anything).
-int ToInt(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483647;
-  if (v <= -2147483520.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+// Float to int for effect values (effect files may hold anything).
+int ToInt(float v) { return SaturatingTrunc(v); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // and group bounds, plus the engine's list bookkeeping.
 #include "physics/phys_engine.h"
 
+#include "core/numeric.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -18,12 +20,7 @@ void PhysDebugLog(const std::string& text) {
   if (G_PhysDebugLog) G_PhysDebugLog(text);
 }
 
-int PhysTrunc(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return (int)v;
-}
+int PhysTrunc(float v) { return SaturatingTrunc(v); }
 
 // ---------------------------------------------------------------------------
 // Engine life
@@ -337,7 +334,7 @@ void TPhysEngine::CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, i
     s->oy = soy;
   }
   if (!touch) return;
-  if (G->class_ == 100) G->class_ = 200;
+  if (G->class_ == phys_class::FIRST_LANDING) G->class_ = phys_class::LANDED;
   auto gref = G->shared_from_this();
   auto href = H->shared_from_this();
   if (G->class_ != 0 && H->class_ != 0) {
@@ -350,10 +347,10 @@ void TPhysEngine::CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, i
     G->CollideList.AddLast(href);
     H->CollideList.AddLast(gref);
   }
-  if (G->class_ != 0 && H->class_ == 9) G->CollideListBonus.AddLast(href);
-  int b = 0;
-  if (H->class_ == 11 && H->boss_class == 6) b = 3;
-  else if (H->class_ == 8 || H->class_ == 11) b = 1;
+  if (G->class_ != 0 && H->class_ == phys_class::BONUS) G->CollideListBonus.AddLast(href);
+  int b = 0;  // the parasite state this contact gives: 1 touched, 3 by the brownie boss
+  if (H->class_ == phys_class::BOSS && H->boss_class == phys_class::BOSS_BROWNIE) b = 3;
+  else if (H->class_ == phys_class::PARASITE || H->class_ == phys_class::BOSS) b = 1;
   if (G->class_ != 0 && b != 0) {
     G->CollideList2.AddLast(href);
     if (G->ParaziteOnBoard != 0) {

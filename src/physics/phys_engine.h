@@ -46,6 +46,21 @@ using TPhysStaticRef = std::shared_ptr<TPhysEngine_Static>;
 using TForceRef = std::shared_ptr<TForce>;
 using TPhysEngineRef = std::shared_ptr<TPhysEngine>;
 
+// The game's group classes the engine itself must know. Contacts are sorted
+// into the groups' lists by them (same class, a bonus, a parasite or a boss),
+// a group landing for the first time is marked, and a parasite or boss keeps
+// its neighbour's "parasite on board" clock. These are the only game rules
+// inside the engine; everything else the game decides from the lists.
+namespace phys_class {
+constexpr int NONE = 0;          // not a game body: no contacts recorded
+constexpr int PARASITE = 8;      // converts what it touches
+constexpr int BONUS = 9;         // contacts go to CollideListBonus
+constexpr int BOSS = 11;         // touches count like a parasite's
+constexpr int FIRST_LANDING = 100;  // a body that has not touched anything yet...
+constexpr int LANDED = 200;         // ...becomes this at its first contact
+constexpr int BOSS_BROWNIE = 6;     // boss kind whose touch marks the strong state (3)
+}  // namespace phys_class
+
 // Where the physics files write their diagnostics. Does nothing unless a
 // debugging build (or a test) installs a hook.
 extern std::function<void(const std::string&)> G_PhysDebugLog;

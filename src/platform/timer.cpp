@@ -13,7 +13,10 @@ const Clock::time_point g_start = Clock::now();
 bool g_fixed = false;
 int64_t g_fixedNow = 0;
 
+std::function<uint64_t()> g_counter;
+
 uint64_t Counter() {
+  if (g_counter) return g_counter();
   return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - g_start)
       .count();
 }
@@ -59,16 +62,19 @@ int TTimer::Wait() {
     if (left > 2000000ull) std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1500000ull));
     while ((now = Counter()) < next_) std::this_thread::yield();
   }
-  // Every tick that has passed counts; the next tick follows the last one.
+  // Every tick that has passed counts.
   uint64_t ticks = (now - next_) / period_ + 1;
-  if (ticks > 1000) {
-    // A long stall (debugger, suspended machine): start afresh.
+  if (ticks > 1) {
+    // After a stall the pacing starts afresh from now: keeping the old phase
+    // would make the next frame as short as whatever remained of the period.
     next_ = now + period_;
-    return 1000;
+    return ticks > 1000 ? 1000 : (int)ticks;
   }
-  next_ += ticks * period_;
-  return (int)ticks;
+  next_ += period_;
+  return 1;
 }
+
+void SetTimerCounter(std::function<uint64_t()> counter) { g_counter = std::move(counter); }
 
 TTimerRef CreateTimer(int hz) { return std::make_shared<TTimer>(hz); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -28,6 +29,8 @@ class TTimer {
   // Never waits under the fixed clock (returns 1).
   int Wait();
   int Hz() const { return hz_; }
+  // Counter value (ns) of the next tick.
+  uint64_t NextTick() const { return next_; }
 
  private:
   int hz_;
@@ -37,6 +40,9 @@ class TTimer {
 using TTimerRef = std::shared_ptr<TTimer>;
 
 TTimerRef CreateTimer(int hz);
+// For tests: replaces the counter (ns) that timers read; none restores the
+// real one.
+void SetTimerCounter(std::function<uint64_t()> counter);
 // Waits on a timer; returns 0 for none.
 int WaitTimer(const TTimerRef& timer);
 

@@ -182,6 +182,8 @@ void WriteProbe(const char* event) {
   line += ",\"widgets\":" + std::to_string(G_WidgetManager.WidgetsList.Count());
   line += ",\"modal\":" + std::string(G_WidgetManager.TopModalWidget ? "1" : "0");
   line += ",\"fade_alpha\":" + JsonNumber(G_WidgetManager.fade_alpha);
+  // The darkening veil over the still picture while the game is suspended.
+  line += ",\"pause_veil\":" + JsonNumber(G_Suspended && G_Fade ? G_Fade->alpha : 0.0f);
   line += ",\"sound_on\":" + std::to_string(G_SoundOn);
   line += ",\"virtual_width\":" + std::to_string(G_VirtualWidth);
   for (auto& [name, fn] : ProbeFields()) {
@@ -292,8 +294,14 @@ std::string HelpText() {
       "  --probe FILE         write one JSON line of state per frame\n"
       "  --probe-every N      ... or every N frames\n"
       "  --help, --version\n";
-  for (auto& [name, o] : ExtraOptions())
-    if (!o.help.empty()) s += "  --" + name + (o.hasValue ? " VALUE" : "") + "  " + o.help + "\n";
+  // Options of the other subsystems, in the same two columns as above.
+  for (auto& [name, o] : ExtraOptions()) {
+    if (o.help.empty()) continue;
+    std::string left = "  --" + name + (o.hasValue ? " VALUE" : "");
+    if (left.size() < 23) left.resize(23, ' ');
+    else left += "  ";
+    s += left + o.help + "\n";
+  }
   return s;
 }
 

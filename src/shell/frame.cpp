@@ -47,6 +47,8 @@ bool g_fixedFrameTime = false;
 bool g_exiting = false;
 // Upper bound on the frames of one overlay or exit fade, whatever the fade does.
 constexpr int kMaxFadeFrames = 600;
+// Darkness of the veil over the still picture while the game is suspended.
+constexpr float kPauseVeil = 0.7f;
 
 int64_t Now64() { return Millisecs64(); }
 
@@ -226,16 +228,18 @@ void WatchFocus() {
 }
 
 void SuspendOverlay(int s) {
-  int64_t now = Now64();
-  if (s) {
-    G_FocusLostTime = now;
-  } else {
+  // Game time stands still from the moment focus is lost until play resumes,
+  // the fade back included: the clock is moved on only after that fade.
+  auto resumeClock = [] {
+    int64_t now = Now64();
     G_StartTime += now - G_FocusLostTime;
     G_Now = int(now - G_StartTime);
-  }
+  };
+  if (s) G_FocusLostTime = Now64();
   if (AppMinimised()) {
     // Nothing is drawn while minimised; an older still must not come back.
     if (s) G_SuspendImage.reset();
+    else resumeClock();
     return;
   }
   EnsureFade();
@@ -245,15 +249,17 @@ void SuspendOverlay(int s) {
     G_SuspendImage = GrabStill();
     G_ResumeImage = G_SuspendImage;
     G_Fade->SetPaused(1);
-    G_Fade->Init(0, 0.08f, 1);
-    for (int i = 0; i < kMaxFadeFrames && G_Fade->alpha < 0.7f; ++i) FadeFrame(G_ResumeImage, true);
+    G_Fade->Init(0, 0.08f, kPauseVeil);  // the veil rests at its cap
+    for (int i = 0; i < kMaxFadeFrames && G_Fade->alpha < kPauseVeil; ++i)
+      FadeFrame(G_ResumeImage, true);
     if (TImageRef dark = GrabStill()) G_SuspendImage = dark;
   } else {
     if (G_ResumeImage) {
-      G_Fade->Init(0.7f, -0.08f, 1);
+      G_Fade->Init(kPauseVeil, -0.08f, 1);
       for (int i = 0; i < kMaxFadeFrames && G_Fade->alpha > 0; ++i) FadeFrame(G_ResumeImage, true);
     }
     G_Fade->SetPaused(0);
+    resumeClock();
   }
 }
 

@@ -135,8 +135,8 @@ void UpdateMusic(float dt) {
       g_music.fadeVolume -= step;
     }
   } else {
-    if (g_music.fadeVolume > vol) g_music.fadeVolume = vol;
-    else g_music.fadeVolume += step;
+    // Fade in up to the music volume and rest exactly there.
+    g_music.fadeVolume = std::min(g_music.fadeVolume + step, vol);
   }
   if (g_music.channel) {
     SetChannelVolume(g_music.channel, Clamp01(g_music.fadeVolume));

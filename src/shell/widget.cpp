@@ -112,10 +112,11 @@ void TWidgetManager::MouseMove() {
 
 void TWidgetManager::MouseDown_(int button) {
   TWidgetRef w = WidgetAt(int(G_Mouse.x), int(G_Mouse.y));
-  if (w && (!LastDownWidget || LastDownWidget == w)) {
-    LastDownWidget = w;
-    w->MouseDown(button);
-  }
+  // The press belongs to whatever lay under the pointer when the button went
+  // down, empty background included: a widget entered later with the button
+  // already held gets nothing.
+  if (OldMouseButton == 0) LastDownWidget = w;
+  if (w && LastDownWidget == w) w->MouseDown(button);
   OldMouseButton = button;
 }
 

@@ -74,6 +74,8 @@ TEST(PakFormat, DamagedDirectoriesNeverReadOutside) {
       {"negative size", patch(bytes, 4 + 100, -1), 1},
       {"offset past the end", patch(bytes, 4 + 108 + 104, 100000), 1},
       {"negative offset", patch(bytes, 4 + 104, -8), 1},
+      {"offset inside the header", patch(bytes, 4 + 104, 4), 1},
+      {"offset just before the bodies", patch(bytes, 4 + 104, 4 + 2 * 108 - 1), 1},
       {"truncated directory", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4 + 108 + 50), 0},
       {"three bytes", {1, 0, 0}, 0},
       {"empty", {}, 0},

@@ -312,3 +312,16 @@ TEST_F(ResTest, ResourceFileIsReadFromTheFolder) {
   EXPECT_EQ(CompanionMaskPath("data/img/x.png"), "data/img/x_.png");
   EXPECT_EQ(CompanionMaskPath("data/img.d/x"), "");
 }
+
+TEST_F(ResTest, AnElementWithoutAFileIsNamedAndSkipped) {
+  // The file ends in the middle of the second element.
+  int n = Declare(
+      "<root>\n"
+      " <resources id=\"Init\">\n"
+      "  <image id=\"IMAGE_A\" path=\"a.png\"/>\n"
+      "  <image id=\"IMAGE_CUT\" pa");
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("IMAGE_CUT"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("names no file"), std::string::npos) << boxes[0];
+}

@@ -129,11 +129,14 @@ TEST_F(ShellE2E, SuspendedTimeDoesNotCount) {
     EXPECT_EQ(frame(n)["now"], frame(11)["now"]) << "G_Now moves while suspended at frame " << n;
   }
   EXPECT_EQ(frame(41)["suspended"], 0);
-  // 30 suspended frames (500 ms) plus the darkening fade are not counted; only
-  // the short fade back (about 9 ticks) lies between the two frames.
+  // The veil over the paused picture rests at 0.7.
+  EXPECT_NEAR(frame(20)["pause_veil"], 0.7, 1e-6);
+  EXPECT_EQ(frame(41)["pause_veil"], 0);
+  // 30 suspended frames (500 ms), the darkening fade and the fade back are
+  // not counted: game time resumes where it stood.
   double gap = frame(41)["now"] - frame(11)["now"];
-  EXPECT_GT(gap, 0);
-  EXPECT_LT(gap, 250);
+  EXPECT_GE(gap, 0);
+  EXPECT_LT(gap, 2 * 1000.0 / 60 + 1);
   EXPECT_NEAR(frame(70)["now"] - frame(41)["now"], 29 * 1000.0 / 60, 2);
 }
 

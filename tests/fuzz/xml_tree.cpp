@@ -46,9 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++ac;
       (void)XmlStrToInt(a->Value);
       (void)XmlStrToFloat(a->Value);
-      Check(XmlAttribute(n, a->name) != nullptr);
-      (void)XmlAttrInt(n, a->name, 0);
-      (void)XmlAttrFloat(n, a->name, 0);
+      // Look-ups by name walk the attribute list: only for the first few, so
+      // the harness stays linear in the number of attributes.
+      if (ac <= 16) {
+        Check(XmlAttribute(n, a->name) != nullptr);
+        (void)XmlAttrInt(n, a->name, 0);
+        (void)XmlAttrFloat(n, a->name, 0);
+      }
     }
     Check(n->attrcount == ac);
     if (visited < 64) {

@@ -104,3 +104,17 @@ TEST(Determinism, BroadPhaseAgreesWithTheStraightforwardLoops) {
   EXPECT_EQ(broad.e.Constraints.Count(), plain.e.Constraints.Count());
   EXPECT_GT(glue, 0u);  // the scene did exercise glue
 }
+
+// The busy scene's state after 2000 frames, pinned: a compiler, flag or code
+// change that alters the simulation by a single bit shows up here. When a
+// change to the simulation is intended, put the new value printed below.
+TEST(Determinism, PinnedHashOfTheBusyScene) {
+  Busy a(true);
+  a.Run(2000);
+  std::vector<float> s = a.State();
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over the raw bytes
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  for (size_t i = 0; i < s.size() * sizeof(float); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  h = (h ^ a.Glue()) * 1099511628211ull;
+  EXPECT_EQ(h, 0xb77e11cf6e44cb2aull) << std::hex << "state hash 0x" << h;
+}

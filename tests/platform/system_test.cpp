@@ -175,6 +175,24 @@ TEST(TimerTest, FixedClockAndTimer) {
   EXPECT_GE(Millisecs64(), before);
 }
 
+TEST(TimerTest, AfterAStallTheNextFrameLastsAWholePeriod) {
+  SetFixedClock(false);
+  uint64_t now = 0;
+  SetTimerCounter([&] { return now; });
+  TTimer t(50);  // 20 ms
+  const uint64_t P = 20000000ull;
+  now = P;  // on time: one tick, phase kept
+  EXPECT_EQ(t.Wait(), 1);
+  EXPECT_EQ(t.NextTick(), 2 * P);
+  now = 2 * P + 3 * P + P / 2;  // a stall of three and a half periods
+  EXPECT_EQ(t.Wait(), 4);
+  EXPECT_EQ(t.NextTick(), now + P);  // a whole period from now, not the old phase
+  now += 5000 * P;  // a very long stall is capped
+  EXPECT_EQ(t.Wait(), 1000);
+  EXPECT_EQ(t.NextTick(), now + P);
+  SetTimerCounter(nullptr);
+}
+
 TEST(MathTest, DegreeFunctions) {
   EXPECT_NEAR(Sin(90), 1, 1e-6);
   EXPECT_NEAR(Cos(180), -1, 1e-6);

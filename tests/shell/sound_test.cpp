@@ -116,8 +116,10 @@ TEST_F(SoundTest, MusicFadesInAndIgnoresRepeatsAndUnknowns) {
   EXPECT_EQ(opened.size(), 1u);
   // About 100 frames to reach the music volume, then it stays there.
   EXPECT_NEAR(UpdateUntil([] { return MusicState().fadeVolume >= 0.5f; }), 100, 2);
-  UpdateMusic(1);
-  EXPECT_FLOAT_EQ(MusicState().fadeVolume, 0.5f);
+  for (int i = 0; i < 4; ++i) {  // steady: no flutter above the volume
+    UpdateMusic(1);
+    EXPECT_EQ(MusicState().fadeVolume, 0.5f) << "frame " << i;
+  }
 }
 
 TEST_F(SoundTest, TrackChangesCompleteInEveryCase) {
@@ -150,7 +152,9 @@ TEST_F(SoundTest, TrackChangesCompleteInEveryCase) {
     EXPECT_GE(frames, 1) << c.what << ": the fade-out never completed";
     EXPECT_EQ(MusicState().path, c.expectPath) << c.what;
     EXPECT_EQ(MusicState().channel != 0, c.next != nullptr) << c.what;
-    if (c.next) EXPECT_EQ(opened.back(), c.expectPath) << c.what;
+    if (c.next) {
+      EXPECT_EQ(opened.back(), c.expectPath) << c.what;
+    }
     EXPECT_LE(MusicState().fadeVolume, 0.01f) << c.what << ": the new track starts from silence";
   }
 }

@@ -176,6 +176,19 @@ TEST_F(WidgetManagerTest, PressStartedElsewhereGivesNothing) {
   EXPECT_EQ(a->clicks, 0);
 }
 
+TEST_F(WidgetManagerTest, PressOnBackgroundThenDragOntoButtonGivesNothing) {
+  auto b = Add("b", 200, 0, 100, 100);
+  Frame(50, 50, 1);   // press on the empty background
+  Frame(250, 50, 1);  // drag onto b with the button held
+  Frame(250, 50, 0);  // release on b
+  EXPECT_EQ(b->downs, 0);
+  EXPECT_EQ(b->ups, 0);
+  EXPECT_EQ(b->clicks, 0);
+  Frame(250, 50, 1);  // a fresh press on b still works
+  Frame(250, 50, 0);
+  EXPECT_EQ(b->clicks, 1);
+}
+
 TEST_F(WidgetManagerTest, EnterRepeatsWhileRestingAndLeaveOnExit) {
   auto a = Add("a", 0, 0, 100, 100);
   Frame(50, 50, 0);

@@ -5,11 +5,6 @@
 
 namespace velmora::datagen {
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 TextStyle Style(Face face, double size, RGB fill) {
   TextStyle st;
   st.face = face;

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "core/bytes.h"
 #include "paint.h"
 
 namespace velmora::datagen {
 
-std::string Lower(std::string s);
+using velmora::Lower;  // the game's own, so names fold the same way on both sides
 TextStyle Style(Face face, double size, RGB fill = {1.0, 0.957, 0.839});
 
 // The speaking and walking characters, each a block creature with its own look.

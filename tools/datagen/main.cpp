@@ -13,11 +13,17 @@
 
 using namespace velmora::datagen;
 
+static const char kUsage[] =
+    "usage: datagen OUT_ROOT [--jobs N]            make the whole data set under OUT_ROOT\n"
+    "       datagen --contact-sheet OUT.png [--filter TEXT] [--cell PX]\n"
+    "                                              one sheet of every picture (or those matching TEXT)\n"
+    "       datagen --loading-mock OUT.png          the loading screen as the game lays it out\n"
+    "       datagen --res-xml                       print the resource list\n"
+    "       datagen --help                          this text\n";
+
+// A mistake on the command line: the usage on stderr, status 2.
 static int Usage() {
-  std::fprintf(stderr,
-               "usage: datagen OUT_ROOT [--jobs N]\n"
-               "       datagen --contact-sheet OUT.png [--filter TEXT] [--cell PX]\n"
-               "       datagen --res-xml\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -27,7 +33,10 @@ int main(int argc, char** argv) {
   bool res_only = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--jobs" && i + 1 < argc) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--jobs" && i + 1 < argc) {
       jobs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
