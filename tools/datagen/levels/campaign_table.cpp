@@ -172,7 +172,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(57, 30, 100, 6, 250, "221000122", "boss: the elite").Boss(4).Bonus({1, 1, 1}));
   r.push_back(Row(58, 30, 100, 6, 230, "000000000", "seven-colour trolleys").Trolleys({30, 28, 28}, "54|54|54"));
   // Stage 31.
-  r.push_back(Row(59, 31, 200, 6, 240, "220000022", "parasite rock and parasite waves")
+  r.push_back(Row(59, 31, 200, 6, 240, "221000122", "parasite rock and parasite waves")
                   .Obstacles(1, 5, 1).Waves(5000, 18, 1).Bonus({1, 4}));
   r.push_back(Row(60, 31, 100, 6, 240, "221000122", "the old machine: break it").Obstacles(1, 6, 0, 6)
                   .Bonus({1, 1}));
@@ -189,7 +189,7 @@ std::vector<LevelSpec> Make() {
   // Stage 35: the finale.
   r.push_back(Row(66, 35, 100, 6, 260, "222000222", "the brownie's fortress").Obstacles(2, 5)
                   .Armour(2, 1).Bonus({1, 1, 1, 1}));
-  r.push_back(Row(67, 35, 4, 6, 360, "221000122", "the final battle: the brownie").Boss(6)
+  r.push_back(Row(67, 35, 4, 5, 360, "221000122", "the final battle: the brownie").Boss(6)
                   .Waves(4000, 24, 1).Bonus({1, 1, 1, 1, 4}));
   std::vector<LevelSpec> out;
   for (Row& row : r) out.push_back(row.s);

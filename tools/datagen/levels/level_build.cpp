@@ -21,7 +21,7 @@ constexpr double kCol0 = kWallL + kLineR + kHalf;       // 180.4
 constexpr double kColPitch = (kWallR - kWallL - 2 * (kLineR + kHalf)) / 8;  // 54.9
 constexpr double kRow0 = kFloorY - kLineR - kHalf;      // 559.6
 constexpr double kRowPitch = 53.2;
-constexpr double kTouch = 75.0;  // centres closer than this touch (74.6 in the rules, with a margin)
+constexpr double kTouch = 84.0;  // 74.6 in the rules; diagonal neighbours (76.3) squeeze closer in a pile
 
 // Trolley bins are authored at the parked position.
 constexpr double kBinRow0 = 517.6, kBinRow1 = 470.0, kBinRow2 = 422.4;
@@ -67,9 +67,12 @@ int ClusterSize(const std::vector<Cell>& cells, size_t i) {
 
 // Colours every free cell with 1..colours so that no same-colour touching
 // set reaches three, preferring pairs (a pair plus one drop makes a match).
-// Tries a few layouts until every colour appears; the last try stands.
-void Colour(std::vector<Cell>& cells, int colours, uint32_t seed) {
-  for (int attempt = 0; attempt < 40; ++attempt) {
+// Tries layouts until one has every colour and no set of three; otherwise
+// the best try (fewest offending cells) stands.
+void Colour(std::vector<Cell>& cells, int colours, uint32_t seed, int level) {
+  std::vector<Cell> best;
+  int best_bad = 1 << 30;
+  for (int attempt = 0; attempt < 200; ++attempt) {
     LevelRng rng(seed + attempt * 101u);
     for (Cell& c : cells)
       if (!c.fixed) c.colour = 0;
@@ -88,23 +91,41 @@ void Colour(std::vector<Cell>& cells, int colours, uint32_t seed) {
           break;
         }
       }
-      int chosen = 0;
+      int chosen = 0, least = 1 << 30;
       for (int c : order) {
         cells[i].colour = c;
-        if (ClusterSize(cells, i) <= 2) {
+        int size = ClusterSize(cells, i);
+        if (size <= 2) {
           chosen = c;
           break;
         }
+        if (size < least) {
+          least = size;
+          chosen = -c;
+        }
       }
-      if (!chosen) cells[i].colour = order[0];  // cannot happen with 2+ colours on a grid
+      cells[i].colour = std::abs(chosen);
     }
+    int bad = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (!cells[i].fixed || cells[i].colour <= 7)
+        if (cells[i].colour >= 1 && cells[i].colour <= 7 && ClusterSize(cells, i) >= 3) ++bad;
     std::vector<int> present(8, 0);
     for (const Cell& c : cells)
       if (c.colour >= 1 && c.colour <= 7) present[c.colour] = 1;
     int n = 0;
     for (int c = 1; c <= colours; ++c) n += present[c];
-    if (n == std::min<int>(colours, (int)cells.size())) return;
+    int free_cells = 0;
+    for (const Cell& c : cells) free_cells += c.fixed ? 0 : 1;
+    bad += 1000 * (std::min(colours, free_cells) - n);
+    if (bad < best_bad) {
+      best_bad = bad;
+      best = cells;
+    }
+    if (bad == 0) return;
   }
+  cells = best;
+  std::fprintf(stderr, "datagen: level %d: colours left %d cells in sets of three or a colour out\n", level, best_bad);
 }
 
 TStaticDesc Line(double x1, double y1, double x2, double y2, double friction = 0.5, double radius = kLineR) {
@@ -230,11 +251,16 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   } else {
     w.statics.push_back(Line(kWallR, kFloorY, kWallR, 240));
   }
-  if (s.floor_dy != 0) {
-    lv.has_floor = true;
-    lv.floor.dy = s.floor_dy;
-    lv.floor.elements.push_back(floor);
-  }
+  // Every member is written, so that loading a level logs nothing: a level
+  // without a moving floor gets a floor file with no elements (nothing
+  // moves), one without a wall a wall of empty placeholders, one without
+  // trolleys an empty trolley list.
+  lv.has_floor = true;
+  lv.floor.dy = s.floor_dy;
+  if (s.floor_dy != 0) lv.floor.elements.push_back(floor);
+  lv.has_bricks = true;
+  lv.bricks.KeepLowerRows(0, 40);
+  lv.has_trolleys = true;
 
   // The middle span left free by the pile shape (rocks, bosses, shelves).
   int first_free = -1, last_free = -1;
@@ -354,7 +380,7 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
       cells[i].colour = 100 + (int)i;
       cells[i].fixed = 1;
     }
-  Colour(cells, s.colours, s.seed);
+  Colour(cells, s.colours, s.seed, s.num);
 
   // Armour on ordinary creatures below the top, spread by the seed.
   LevelRng arng(s.seed ^ 0xA5A5u);
@@ -401,15 +427,9 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   }
 
   // --- the rest ----------------------------------------------------------
-  if (trolleys) {
-    lv.has_trolleys = true;
-    lv.trolleys = s.trolleys;
-  }
-  if (s.brick_rows > 0) {
-    lv.has_bricks = true;
-    lv.bricks.KeepLowerRows(s.brick_rows, s.brick_hp > 0 ? s.brick_hp : 40);
-  }
-  Decorate(lv, s, lv.has_floor);
+  lv.trolleys = s.trolleys;
+  if (s.brick_rows > 0) lv.bricks.KeepLowerRows(s.brick_rows, s.brick_hp > 0 ? s.brick_hp : 40);
+  Decorate(lv, s, s.floor_dy != 0);
   return lv;
 }
 
