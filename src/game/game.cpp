@@ -30,7 +30,6 @@
 #include "game/world_image.h"
 #include "physics/obstacle.h"
 #include "gui/message_box.h"
-#include "menus/screens.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
@@ -185,6 +184,7 @@ void TGame::Start() {
   // A new level is neither won nor lost; its clock starts from nothing.
   Complete = 0;
   Over = 0;
+  Outcome = 0;
   SkipRound = 0;
   LevelCompleted = 0;
   DialogEnd = 0;
@@ -485,7 +485,6 @@ void TGame::LevelComplete() {
       G_GameHooks.GoToIsland();
       return;
     }
-    if (!beyond && ShowScreen(TScreen::Village)) return;
     Start();
     return;
   }
@@ -541,6 +540,7 @@ bool TGame::Skip() {
   started = 1;
   Over = 0;
   Complete = 1;
+  Outcome = 1;
   GameOverShown = 0;
   StopSound("SOUND_CLOCK_WARNING");
   PlaySound("SOUND_THERMOMETER");
@@ -560,9 +560,27 @@ void TGame::OpenMenu() {
   G_Mouse.Center();
 }
 
+void TGame::ResolveOutcome() {
+  // The first outcome holds: a loss that arrives after the win (or the other
+  // way round) is dropped.
+  if (Outcome == 0) {
+    if (Complete && !Over) Outcome = 1;
+    else if (Over && !Complete) Outcome = 2;
+  }
+  if (Complete && Over) {
+    if (Outcome == 1) {
+      Over = 0;
+      StopSound("SOUND_REDLINE_WARNING");
+    } else {
+      Complete = 0;
+    }
+  }
+}
+
 void TGame::Update(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   LastDt = dt;
+  ResolveOutcome();
   UpdateMusic(dt);
   TVisuals::UpdateVisuals(dt);
   if (!LoadFailed) {
@@ -622,9 +640,11 @@ void TGame::Update(float dt) {
     }
   }
 
+  ResolveOutcome();
   TimeCheck();
   FadeCheck();
   CompleteCheck();
+  ResolveOutcome();
 
   if (!Paused && !music) {
     int wait = HadDialog && DialogEndTime > 0 ? 5000 : 3000;
@@ -751,8 +771,6 @@ void TGame::DePress(int id) {
         SetHided(1);
         G_GameHooks.GoToMainMenu();
         left = true;
-      } else if (ShowScreen(TScreen::MainMenu)) {
-        left = true;
       }
       if (!left) LogWrite("No main menu to go to: the level goes on", LOG_WARNING, "ingame");
       FlushMouse();
@@ -773,8 +791,6 @@ void TGame::DePress(int id) {
       if (G_GameHooks.GoToIsland) {
         SetHided(1);
         G_GameHooks.GoToIsland();
-        left = true;
-      } else if (ShowScreen(TScreen::Village)) {
         left = true;
       }
       if (!left) LogWrite("No island to go to: the level goes on", LOG_WARNING, "ingame");
@@ -831,9 +847,9 @@ void StartLevel(int level, int mode, bool custom) {
     G_Player->old_scores = G_Player->scores;
     G_Player->old_money = G_Player->money;
   }
-  if (!ShowScreen(TScreen::Game)) {
-    if (!G_WidgetManager.Contains(G_Game.get())) G_WidgetManager.AddWidget(G_Game);
-  }
+  // The menus show the session screen first (ShowScreen); a run that starts
+  // a level directly adds it here.
+  if (!G_WidgetManager.Contains(G_Game.get())) G_WidgetManager.AddWidget(G_Game);
   G_Game->SetHided(0);
   G_Game->CustomLevel = custom ? 1 : 0;
   TLevel::SetLevel(level);

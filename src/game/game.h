@@ -75,6 +75,10 @@ class TGame : public TWidget {
   // The level-complete form (or game over) was handed to the menus.
   int FormShown = 0;
   int GameOverShown = 0;
+  // The level's outcome as first seen: 0 open, 1 won, 2 lost. A level never
+  // ends both ways: ResolveOutcome drops the later one.
+  int Outcome = 0;
+  void ResolveOutcome();
   // dt of the current update (the checks without an argument use it).
   float LastDt = 1;
 

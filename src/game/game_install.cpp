@@ -6,6 +6,7 @@
 #include "content/text_tables.h"
 #include "content/log.h"
 #include "core/bytes.h"
+#include "core/stream.h"
 #include "effects/alarm.h"
 #include "game/block.h"
 #include "game/game.h"
@@ -17,7 +18,6 @@
 #include "game/red_line.h"
 #include "game/thermometer.h"
 #include "game/world.h"
-#include "menus/screens.h"
 #include "shell/app.h"
 #include "shell/globals.h"
 
@@ -62,15 +62,20 @@ void RegisterProbes() {
 
 }  // namespace
 
-void InstallGame() {
-  RegisterProbes();
-  InstallScreen(TScreen::Game, [] {
-    if (!G_Game) CreateGameObjects();
-    return std::static_pointer_cast<TWidget>(G_Game);
-  });
+void InstallGame() { RegisterProbes(); }
+
+std::shared_ptr<TWidget> GameScreen() {
+  if (!G_Game || !G_InGameInterface) CreateGameObjects();
+  return std::static_pointer_cast<TWidget>(G_Game);
 }
 
 void CreateGameObjects() {
+  // A run that starts a level directly (tests, the bot) loads the game's
+  // resources here when start-up has not.
+  if (G_ResManager && G_ResManager->Resources.Empty() && FileType("res.xml") == 1) {
+    LoadResourceFile("res.xml");
+    G_ResManager->LoadScope("Init");
+  }
   if (!G_Game) ResetGameState();
   if (!G_Game) G_Game = std::make_shared<TGame>();
   if (!G_Player) G_Player = std::make_shared<TPlayer>();

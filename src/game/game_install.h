@@ -1,18 +1,22 @@
 // Start-up of the puzzle session: creates the game's objects (G_Game, the
 // interface, the gauges), installs the session screen (TScreen::Game),
-// registers the session's probe fields and its command-line options.
+// registers the session's probe fields.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace velmora {
 
 struct TAppOptions;
+class TWidget;
 
-// Registers the options "--level N" / "--mode normal|relaxed" (before the
-// command line is parsed) and the session's probe fields. Safe to call more
-// than once.
+// Registers the session's probe fields ("--level N" and "--mode" are the
+// shell's own options). Safe to call more than once.
 void InstallGame();
+// The session screen for InstallScreen(TScreen::Game, GameScreen): makes the
+// game objects on first use.
+std::shared_ptr<TWidget> GameScreen();
 // After the shell started and the resources of the "Init" scope are loaded:
 // creates the game objects and loads the interface pictures.
 void CreateGameObjects();
