@@ -19,7 +19,9 @@ TList<TPusher>& TPusher::List() {
 std::shared_ptr<TPusher> TPusher::Create() {
   auto p = std::make_shared<TPusher>();
   p->Load();
-  p->Move(680, 72);
+  for (auto it = p->Static.begin(); it.Valid(); it.Next()) it->Move(680, 72);
+  p->rest_.clear();
+  for (auto it = p->Static.begin(); it.Valid(); it.Next()) p->rest_.push_back({it->x1, it->y1, it->x2, it->y2});
   p->x = p->y = 0;  // the offset counts from the rest place
   List().AddLast(p);
   return p;
@@ -45,9 +47,18 @@ void TPusher::Load() {
 }
 
 void TPusher::Move(float mx, float my) {
-  for (auto it = Static.begin(); it.Valid(); it.Next()) it->Move(mx, my);
   x += mx;
   y += my;
+  size_t i = 0;
+  for (auto it = Static.begin(); it.Valid(); it.Next(), ++i) {
+    if (i >= rest_.size()) {
+      it->Move(mx, my);
+      continue;
+    }
+    it->x1 = rest_[i].x1 + x, it->y1 = rest_[i].y1 + y;
+    it->x2 = rest_[i].x2 + x, it->y2 = rest_[i].y2 + y;
+    it->Update();
+  }
 }
 
 void TPusher::MakeReady() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/list.h"
 
@@ -36,6 +37,14 @@ class TPusher {
   void Move(float dx, float dy);
   void Update(float dt);
   void Draw();
+
+ private:
+  // The lines at rest; a move places them at rest + (x, y), so the paddle
+  // comes back to exactly where it started.
+  struct Line {
+    float x1, y1, x2, y2;
+  };
+  std::vector<Line> rest_;
 };
 
 }  // namespace velmora
