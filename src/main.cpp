@@ -5,11 +5,17 @@
 #include <vector>
 
 #include "demos/demos.h"
+#include "game/game_install.h"
+#include "menus/screens.h"
 #include "shell/app.h"
+#include "shell/frame.h"
+#include "shell/globals.h"
 
 int main(int argc, char** argv) {
   using namespace velmora;
   std::vector<std::string> args(argv + 1, argv + argc);
+  InstallGame();
+  InstallScreen(TScreen::Game, GameScreen);
   TAppOptions opts;
   std::string error;
   if (!ParseCommandLine(args, opts, error)) {
@@ -30,6 +36,9 @@ int main(int argc, char** argv) {
   if (opts.mode == "physics-demo") status = RunPhysicsDemo(opts.modeArgs);
   else if (opts.mode == "effects-demo") status = RunEffectsDemo(opts.modeArgs);
   else if (opts.mode == "gui-demo") status = RunGuiDemo(opts.modeArgs);
+  else if (opts.mode == "demo") status = RunDemoScene(opts.modeArgs);
+  // Until the menus exist, a level is played: "--level N" (or "debug N"), else level 1.
+  else if (StartCommandLineLevel(opts, G_StartLevel > 0 ? G_StartLevel : 1)) RunMainLoop();
   else status = RunDemoScene(opts.modeArgs);
   ShutdownShell();
   return status;

@@ -111,7 +111,7 @@ bool StartCommandLineLevel(const TAppOptions& opts, int fallback) {
   int level = CommandLineLevel(opts, fallback);
   if (level <= 0) return false;
   CreateGameObjects();
-  if (G_LevelCount > 1 && level >= G_LevelCount) {
+  if (level >= G_LevelCount) {
     LogWrite("No level " + std::to_string(level) + " in the data", LOG_ERROR, "ingame");
     return false;
   }
