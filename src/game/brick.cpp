@@ -203,12 +203,12 @@ int TBrick::LoadNew(const TStreamRef& s) {
 void TBrick::UpdateBricks(float dt) {
   if (!g_hasWall) return;
   G_BrickCount = 0;
-  for (int c = 0; c < Columns(); ++c)
-    for (int r = 0; r < Rows(); ++r) {
-      // Keep the brick alive: Update may move it to another cell.
-      std::shared_ptr<TBrick> b = g_grid[c][r];
-      if (b) b->Update(dt);
-    }
+  // Each brick once per update, even when it moves down into a cell that
+  // comes later in the pass.
+  const auto grid = g_grid;
+  for (int c = 0; c < (int)grid.size(); ++c)
+    for (int r = 0; r < (int)grid[c].size(); ++r)
+      if (grid[c][r]) grid[c][r]->Update(dt);
   // Bounces that ended are dropped.
   for (auto& imp : g_bounce)
     if (imp && imp->Death) imp.reset();
