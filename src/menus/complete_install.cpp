@@ -10,40 +10,28 @@
 #include "menus/help.h"
 #include "menus/level_complete.h"
 #include "menus/level_record.h"
+#include "menus/profile.h"
 #include "menus/screens.h"
 #include "menus/scores.h"
 #include "shell/frame.h"
 
-#if __has_include("menus/profile.h")
-#include "menus/profile.h"
-#define VELMORA_HAVE_PROFILE 1
-#endif
 
 namespace velmora {
 
-bool HasCurrentPlayer() {
-#ifdef VELMORA_HAVE_PROFILE
-  return G_Player && G_Player->Profile != nullptr;
-#else
-  return false;
-#endif
-}
+bool HasCurrentPlayer() { return CurrentProfile() != nullptr; }
 
 std::string CurrentPlayerName() {
-#ifdef VELMORA_HAVE_PROFILE
-  if (G_Player && G_Player->Profile) return G_Player->Profile->name;
-#endif
-  return "";
+  auto p = CurrentProfile();
+  return p ? p->name : std::string();
 }
 
 TGameData* CurrentPlayerData() {
-  if (!HasCurrentPlayer()) return nullptr;
-  return G_Player->Data.get();
+  auto p = CurrentProfile();
+  return p ? p->data.get() : nullptr;
 }
 
 void SaveCurrentPlayer() {
-  if (!HasCurrentPlayer()) return;
-  if (G_GameHooks.SaveProfile) G_GameHooks.SaveProfile();
+  if (auto p = CurrentProfile()) p->Save();
 }
 
 void InstallCompleteScreens() {

@@ -9,6 +9,7 @@
 #include "gui/gui_common.h"
 #include "menus/complete_install.h"
 #include "menus/credits.h"
+#include "menus/profile.h"
 #include "menus/scores.h"
 #include "platform/graphics_state.h"
 #include "shell/globals.h"
@@ -50,24 +51,14 @@ void TGameComplete::StartHiding() {
 }
 
 void FinishCampaign() {
-  TGameData* data = CurrentPlayerData();
-  if (data) {
-    // Marked before the progress is erased, so the finished campaign (and
-    // the free level choice it brings) survives the new start.
-    data->GameCompleted = 1;
-    data->EraseData();
-    data->GameCompleted = 1;
-  }
-  if (G_Player) {
-    G_Player->scores = G_Player->old_scores = 0;
-    G_Player->money = G_Player->old_money = 0;
-  }
-  if (G_Game) {
-    G_Game->Level = 1;
-    G_Game->Stage = 1;
-    G_Game->CustomLevel = 0;
-  }
-  SaveCurrentPlayer();
+  auto profile = CurrentProfile();
+  if (!profile || !profile->data) return;
+  // Marked before the progress is erased (the erase keeps the mark), so the
+  // finished campaign and the free level choice it brings survive.
+  profile->data->GameCompleted = 1;
+  EraseGame(*profile->data);
+  if (G_Game) G_Game->CustomLevel = 0;
+  profile->Save();
 }
 
 void TGameComplete::Finish() {

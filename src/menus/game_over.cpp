@@ -19,10 +19,8 @@ TGameOver::TGameOver() {
 }
 
 bool TGameOver::SkipLocked() {
-  const TGameData* data = G_Player ? G_Player->Data.get() : nullptr;
-  if (!data || data->Skips == 0) return true;
-  if (!G_Game) return true;
-  return G_Game->Level == 31 || G_Game->Level == 67 || G_Game->CustomLevel != 0;
+  // No skips left, level 31 or 67, or a custom level (the session's rule).
+  return !G_Game || !G_Game->CanSkip();
 }
 
 std::shared_ptr<TGameOver> ShowGameOver() {
@@ -54,7 +52,7 @@ void TGameOver::AddedToManager() {
     BUTTON_SKIP->locked = 1;
     Text2 = nullptr;
   } else {
-    const int skips = G_Player->Data->Skips;
+    const int skips = (G_Player && G_Player->Data) ? G_Player->Data->Skips : 3;
     Text2 = GuiImage("IMAGE_SKIP" + std::to_string(skips));
   }
   PlaceButtons();
@@ -89,8 +87,10 @@ void TGameOver::Update(float dt) {
       G_Game->Clear();
       G_Game->Restart();
     } else if (PressedID == Button_SKIP_ID) {
-      if (G_Player && G_Player->Data && G_Player->Data->Skips > 0) G_Player->Data->Skips--;
-      G_Game->Skip();
+      // The game checks the skips left itself, so one is spent only after
+      // the skip was taken.
+      const bool skipped = G_Game->Skip();
+      if (skipped && G_Player && G_Player->Data && G_Player->Data->Skips > 0) G_Player->Data->Skips--;
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/player.h"
 #include "menus/level_record.h"
+#include "menus/profile.h"
 #include "platform/input.h"
 #include "shell/app.h"
 #include "shell/frame.h"
@@ -37,7 +38,9 @@ class CompleteTest : public ::testing::Test {
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    G_UserDir = dir;
     G_UserDataDir = dir;
+    ResetProfiles();
     G_WidgetManager.Reset();
     G_Mouse.Reset();
     ResetInput();
@@ -58,7 +61,9 @@ class CompleteTest : public ::testing::Test {
     G_SoundHook = nullptr;
     ResetInput();
     ResetLevelRecords();
+    ResetProfiles();
     G_UserDataDir.clear();
+    G_UserDir.clear();
     std::filesystem::remove_all(dir);
   }
   // n manager updates of one frame unit each, the clock 1000/60 ms apart.
