@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demos/demos.h"
+#include "game/bot.h"
 #include "game/game_install.h"
 #include "menus/screens.h"
 #include "shell/app.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   using namespace velmora;
   std::vector<std::string> args(argv + 1, argv + argc);
   InstallGame();
+  InstallBot();
   InstallScreen(TScreen::Game, GameScreen);
   TAppOptions opts;
   std::string error;
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   else if (opts.mode == "effects-demo") status = RunEffectsDemo(opts.modeArgs);
   else if (opts.mode == "gui-demo") status = RunGuiDemo(opts.modeArgs);
   else if (opts.mode == "demo") status = RunDemoScene(opts.modeArgs);
+  else if (BotRequested(opts)) status = RunBot(opts);
   // Until the menus exist, a level is played: "--level N" (or "debug N"), else level 1.
   else if (StartCommandLineLevel(opts, G_StartLevel > 0 ? G_StartLevel : 1)) RunMainLoop();
   else status = RunDemoScene(opts.modeArgs);
