@@ -7,10 +7,12 @@
 #include "demos/demos.h"
 #include "game/bot.h"
 #include "game/game_install.h"
+#include "menus/complete_install.h"
 #include "menus/screens.h"
 #include "shell/app.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
+#include "story/story_install.h"
 
 int main(int argc, char** argv) {
   using namespace velmora;
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   InstallGame();
   InstallBot();
   InstallScreen(TScreen::Game, GameScreen);
+  InstallStory();
+  InstallCompleteScreens();
   TAppOptions opts;
   std::string error;
   if (!ParseCommandLine(args, opts, error)) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "decl_util.h"
+#include "story/comics_scene_data.h"
 
 namespace velmora::datagen {
 
@@ -78,6 +79,12 @@ void PaintPage(cairo_t* cr, int, int w, int h, int page) {
 
 void DeclareComics(Manifest& m) {
   const std::string C = "Comics", d = "data/img/comics/";
+  // The interactive page's world, body and corner files.
+  m.File(d + "comics.xml", comics_scene::kWorldXml);
+  m.File("data/world/box.xml", comics_scene::kBoxXml);
+  m.File(d + "ello.xml", comics_scene::kElloXml);
+  m.File(d + "redrice.xml", comics_scene::kRedriceXml);
+  m.File(d + "brownie.xml", comics_scene::kBrownieXml);
   for (int page : {1, 2, 3, 4, 6, 7, 9, 11}) {
     char id[32], file[32];
     std::snprintf(id, sizeof id, "IMAGE_COMICS_INTRO_%02d", page);
