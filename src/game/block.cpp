@@ -185,8 +185,9 @@ void TBlock::SetClass() {
   if (class_ != BOSS) {
     // A class of 0 or below is not a creature of ours: read it as red.
     if (class_ <= 0) class_ = RED;
+    // armour = int(log10(class)), class = int(class / 10^armour)
     int a = 0;
-    while (class_ >= 10 && class_ != BOSS) {
+    while (class_ >= 10) {
       class_ /= 10;
       ++a;
     }
