@@ -16,6 +16,7 @@
 #include "game/level.h"
 #include "game/player.h"
 #include "game/red_line.h"
+#include "game/stage_probes.h"
 #include "game/thermometer.h"
 #include "game/world.h"
 #include "shell/app.h"
@@ -62,7 +63,10 @@ void RegisterProbes() {
 
 }  // namespace
 
-void InstallGame() { RegisterProbes(); }
+void InstallGame() {
+  RegisterProbes();
+  RegisterStageProbes();
+}
 
 std::shared_ptr<TWidget> GameScreen() {
   if (!G_Game || !G_InGameInterface) CreateGameObjects();

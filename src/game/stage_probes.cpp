@@ -1,0 +1,75 @@
+#include "game/stage_probes.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/block.h"
+#include "game/brick.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "game/trolley.h"
+#include "game/world.h"
+#include "physics/obstacle.h"
+#include "shell/app.h"
+
+namespace velmora {
+
+namespace {
+
+std::string Num(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", double(v));
+  return buf;
+}
+
+}  // namespace
+
+std::string StageBlocksJson() {
+  std::string out = "[";
+  bool first = true;
+  for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) {
+    const auto& b = it.Value();
+    if (!first) out += ",";
+    first = false;
+    out += "{\"id\":" + std::to_string(b->ID) + ",\"class\":" + std::to_string(b->class_) +
+           ",\"bonus\":" + std::to_string(b->bonus_class) + ",\"boss\":" + std::to_string(b->boss_class) +
+           ",\"armor\":" + std::to_string(b->armor) + ",\"released\":" + std::to_string(b->Released) +
+           ",\"hidden\":" + std::to_string(b->hided) + ",\"ticket\":" + std::to_string(b->Ticket) +
+           ",\"x\":" + Num(b->RenderX) + ",\"y\":" + Num(b->RenderY) +
+           ",\"trolley\":" + std::to_string(TTrolley::TrolleyBlock(b)) + "}";
+  }
+  return out + "]";
+}
+
+void RegisterStageProbes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterProbeField("creatures_to_release",
+                     [] { return G_World ? Num(G_World->CreaturesToRelease) : std::string("null"); });
+  RegisterProbeField("released_block_count", [] { return std::to_string(G_ReleasedBlockCount); });
+  RegisterProbeField("colours_on_stage", [] {
+    std::string s = "[";
+    for (size_t i = 0; i < G_ColoursOnStage.size(); ++i) s += (i ? "," : "") + std::to_string(G_ColoursOnStage[i]);
+    return s + "]";
+  });
+  RegisterProbeField("brick_count", [] { return std::to_string(G_BrickCount); });
+  RegisterProbeField("brick_wall", [] { return std::to_string(G_BrickWallActive); });
+  RegisterProbeField("obstacle_count", [] { return std::to_string(TObstacle::Count()); });
+  RegisterProbeField("critical_warning", [] { return std::to_string(TBlock::CriticalWarning); });
+  RegisterProbeField("combo_count", [] { return std::to_string(TBlock::ComboCount); });
+  RegisterProbeField("block_count", [] { return std::to_string(G_Blocks.Count()); });
+  RegisterProbeField("blocks", [] { return StageBlocksJson(); });
+  RegisterProbeField("level_error", [] {
+    std::string e = G_Level ? G_Level->LastError : std::string();
+    std::string q = "\"";
+    for (unsigned char c : e) {
+      if (c == '"' || c == '\\') q += '\\';
+      if (c >= 32 && c < 127) q += char(c);
+    }
+    return q + "\"";
+  });
+}
+
+}  // namespace velmora
