@@ -69,9 +69,12 @@ TImageFontRef DefaultShellFont() {
 }
 
 TImageFontRef CurrentTextFont() {
+  // The font chosen in the drawing state wins (a control sets its own, and
+  // SetBMFont sets it too); the last bitmap font is for text drawn without
+  // one, and the built-in font for when there is none at all.
+  if (TImageFontRef f = GetImageFont()) return f;
   if (TBMFontRef bm = GetCurrentBMFont()) return bm;
-  TImageFontRef f = GetImageFont();
-  return f ? f : DefaultShellFont();
+  return DefaultShellFont();
 }
 
 }  // namespace velmora

@@ -84,8 +84,13 @@ inline int PlaceWrappedText(const std::string& t, float x, float y, int align, f
     size_t end = t.find('\r', start);
     size_t stop = end == std::string::npos ? t.size() : end;
     if (out) {
+      // Centred and right-aligned lines are measured without their trailing
+      // spaces (the space that closes the last word among them).
+      size_t visible = stop;
+      if (align != 0)
+        while (visible > start && t[visible - 1] == ' ') --visible;
       float lw = 0;
-      for (size_t i = start; i < stop; ++i) lw += cw[(unsigned char)t[i]];
+      for (size_t i = start; i < visible; ++i) lw += cw[(unsigned char)t[i]];
       float pen = align == 1 ? x - lw / 2 : align == 2 ? x - lw : x;
       for (size_t i = start; i < stop; ++i) {
         unsigned char c = (unsigned char)t[i];

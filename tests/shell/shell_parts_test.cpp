@@ -2,6 +2,7 @@
 // scripts, the mouse, the slide animator and wrapped text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "shell/simple_font.h"
+#include "shell/text_layout.h"
 #include "shell/text_wrap.h"
 #include "shell/widget_updater.h"
 
@@ -250,6 +252,39 @@ TEST(TextWrap, BreaksAndMeasures) {
   cases[1].height = 36;
   for (const Case& c : cases)
     EXPECT_EQ(DrawTextWrapped(0, 0, c.text, c.width, 0, 0), c.height) << c.text << " in " << c.width;
+}
+
+TEST(TextWrap, AControlsOwnFontWinsOverTheLastBitmapFont) {
+  auto other = std::make_shared<TBMFont>();
+  SetBMFont(other);                    // some text drawn earlier in another face
+  SetImageFont(DefaultShellFont());    // the control's own font
+  EXPECT_EQ(CurrentTextFont(), DefaultShellFont());
+  SetImageFont(nullptr);               // nothing chosen: the last bitmap font
+  EXPECT_EQ(CurrentTextFont(), other);
+  SetBMFont(nullptr);
+  SetImageFont(nullptr);
+  EXPECT_EQ(CurrentTextFont(), DefaultShellFont());
+}
+
+TEST(TextWrap, CentredAndRightAlignedLinesIgnoreTheirClosingSpace) {
+  float cw[256] = {};
+  cw[(unsigned char)'a'] = 10;
+  cw[(unsigned char)'b'] = 10;
+  cw[(unsigned char)' '] = 6;
+  std::string t = PrepareWrapText("ab ab ab");  // the closing space is added
+  WrapPreparedText(t, 40, cw);                   // "ab" / "ab" / "ab "
+  struct Case {
+    int align;
+    float firstX, lastX;  // x of the first glyph of the first and of the last line
+  } cases[] = {{0, 100, 100}, {1, 90, 90}, {2, 80, 80}};
+  for (const Case& c : cases) {
+    std::vector<TGlyphPlace> g;
+    ASSERT_EQ(PlaceWrappedText(t, 100, 0, c.align, 18, cw, &g), 3);
+    EXPECT_EQ(g.front().x, c.firstX) << "align " << c.align;
+    auto last = std::find_if(g.begin(), g.end(), [](const TGlyphPlace& p) { return p.line == 2; });
+    ASSERT_NE(last, g.end());
+    EXPECT_EQ(last->x, c.lastX) << "align " << c.align;
+  }
 }
 
 }  // namespace
