@@ -526,7 +526,7 @@ int StartShell(const TAppOptions& opts) {
   }
   LogOpen(G_UserDataDir);
 
-  // The design's words; word 1 is the first word after the program name and
+  // The command-line words; word 1 is the first word after the program name and
   // the count includes the program name.
   std::vector<std::string> w;
   for (const std::string& s : o.words) w.push_back(Lower(s));
