@@ -44,16 +44,41 @@ const uint8_t kGlyphs[95][5] = {
     {0x00, 0x41, 0x36, 0x08, 0x00}, {0x08, 0x04, 0x08, 0x10, 0x08},
 };
 
+// Letters with descenders, drawn on nine rows (row 6 is the baseline): the
+// table above squeezes them into seven, where g, p, q and y read as 9, P, q.
+struct TTallGlyph {
+  char c;
+  const char* rows[9];
+};
+const TTallGlyph kTall[] = {
+    {'g', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
+    {'j', {"....#", ".....", "...##", "....#", "....#", "....#", "....#", "#...#", ".###."}},
+    {'p', {".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."}},
+    {'q', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"}},
+    {'y', {".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
+};
+
 }  // namespace
+
+uint16_t SimpleGlyphColumn(unsigned char c, int col) {
+  if (col < 0 || col > 4 || c < 32 || c > 126) return 0;
+  for (const TTallGlyph& t : kTall) {
+    if (t.c != char(c)) continue;
+    uint16_t bits = 0;
+    for (int row = 0; row < 9; ++row)
+      if (t.rows[row][col] == '#') bits |= uint16_t(1u << row);
+    return bits;
+  }
+  return kGlyphs[c - 32][col];
+}
 
 void TSimpleFont::DrawString(const std::string& text, float x, float y) {
   float pen = x;
   for (unsigned char c : text) {
-    if (c >= 32 && c <= 126) {
-      const uint8_t* g = kGlyphs[c - 32];
-      for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 7; ++row)
-          if (g[col] & (1 << row)) DrawRect(pen + col * pixel_, y + row * pixel_, pixel_, pixel_);
+    for (int col = 0; col < 5; ++col) {
+      uint16_t bits = SimpleGlyphColumn(c, col);
+      for (int row = 0; row < 9; ++row)
+        if (bits & (1u << row)) DrawRect(pen + col * pixel_, y + row * pixel_, pixel_, pixel_);
     }
     pen += 6 * pixel_;
   }

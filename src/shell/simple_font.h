@@ -1,9 +1,11 @@
-// A small built-in font (5x7 pixel glyphs drawn as rectangles) so the shell
+// A small built-in font (5x7 pixel glyphs drawn as rectangles; g, j, p, q
+// and y reach two rows below the baseline) so the shell
 // can show readable text before any bitmap font is loaded: the pause
 // overlay, labels and the demo scene. Bitmap fonts of the data set replace it
 // wherever they exist.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,8 +28,12 @@ class TSimpleFont : public TImageFont {
 // The shell's fallback font (one shared instance, 2-pixel glyph pixels).
 TImageFontRef DefaultShellFont();
 
-// The font to draw shell text with: the current bitmap font, else the
-// drawing state's image font, else the fallback font.
+// The font to draw shell text with: the drawing state's image font, else the
+// last bitmap font set, else the fallback font.
 TImageFontRef CurrentTextFont();
+
+// The built-in glyph of `c`: column `col` (0..4) as a bit mask, bit 0 the top
+// row, bits 7 and 8 the rows under the baseline. 0 outside the glyph set.
+uint16_t SimpleGlyphColumn(unsigned char c, int col);
 
 }  // namespace velmora

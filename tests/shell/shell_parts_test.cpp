@@ -254,6 +254,18 @@ TEST(TextWrap, BreaksAndMeasures) {
     EXPECT_EQ(DrawTextWrapped(0, 0, c.text, c.width, 0, 0), c.height) << c.text << " in " << c.width;
 }
 
+TEST(SimpleFont, DescendersReachBelowTheBaselineAndOthersDoNot) {
+  auto below = [](unsigned char c) {
+    int bits = 0;
+    for (int col = 0; col < 5; ++col) bits |= SimpleGlyphColumn(c, col);
+    return (bits & 0x180) != 0;  // rows 7 and 8
+  };
+  for (unsigned char c : std::string("gjpqy")) EXPECT_TRUE(below(c)) << c;
+  for (unsigned char c : std::string("abcxzAPQY09")) EXPECT_FALSE(below(c)) << c;
+  // Nine rows fit in the font's line height.
+  EXPECT_GE(DefaultShellFont()->StringHeight("g"), 9 * 2.0f);
+}
+
 TEST(TextWrap, AControlsOwnFontWinsOverTheLastBitmapFont) {
   auto other = std::make_shared<TBMFont>();
   SetBMFont(other);                    // some text drawn earlier in another face
