@@ -18,8 +18,12 @@ struct TGameData {
   int GameMode = 0;  // NORMAL / RELAXED
   int GameCompleted = 0;
   uint8_t Skips = 3;
-  // Back to a new game's values.
-  void EraseData() { *this = TGameData(); }
+  // Back to a new game's values; a finished campaign stays finished.
+  void EraseData() {
+    int completed = GameCompleted;
+    *this = TGameData();
+    GameCompleted = completed;
+  }
 };
 
 }  // namespace velmora
