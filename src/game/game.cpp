@@ -120,8 +120,9 @@ int TGame::EndDialogFor(int stage, int round) {
 
 int TGame::ElapsedPlayTime() const {
   int e = G_Now - PlayTime - PausedTime;
-  // A running freeze does not count (its time is booked when it ends).
-  if (FreezeTracked && !Paused) e -= G_Now - FreezeStart;
+  // A running pause or freeze does not count (its time is booked when it ends).
+  if (Paused) e -= G_Now - PauseTime;
+  else if (FreezeTracked) e -= G_Now - FreezeStart;
   return std::max(0, e);
 }
 
