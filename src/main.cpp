@@ -8,6 +8,8 @@
 #include "game/bot.h"
 #include "game/game_install.h"
 #include "menus/complete_install.h"
+#include "menus/menus_install.h"
+#include "menus/startup.h"
 #include "menus/screens.h"
 #include "shell/app.h"
 #include "shell/frame.h"
@@ -17,11 +19,14 @@
 int main(int argc, char** argv) {
   using namespace velmora;
   std::vector<std::string> args(argv + 1, argv + argc);
+  // First: the start-up's clock, options, profiles and hooks.
+  InstallStartup();
   InstallGame();
   InstallBot();
   InstallScreen(TScreen::Game, GameScreen);
   InstallStory();
   InstallCompleteScreens();
+  InstallMenuScreens();
   TAppOptions opts;
   std::string error;
   if (!ParseCommandLine(args, opts, error)) {
@@ -38,15 +43,15 @@ int main(int argc, char** argv) {
   }
   int status = StartShell(opts);
   if (status >= 0) return status;
-  // Until the game's screens exist, the demo scene is the default view.
+  // The developer views stay behind their options; the game is the default.
   if (opts.mode == "physics-demo") status = RunPhysicsDemo(opts.modeArgs);
   else if (opts.mode == "effects-demo") status = RunEffectsDemo(opts.modeArgs);
   else if (opts.mode == "gui-demo") status = RunGuiDemo(opts.modeArgs);
   else if (opts.mode == "demo") status = RunDemoScene(opts.modeArgs);
   else if (BotRequested(opts)) status = RunBot(opts);
-  // Until the menus exist, a level is played: "--level N" (or "debug N"), else level 1.
-  else if (StartCommandLineLevel(opts, G_StartLevel > 0 ? G_StartLevel : 1)) RunMainLoop();
-  else status = RunDemoScene(opts.modeArgs);
+  // "--level N": that level as a custom level (tests, recordings).
+  else if (opts.extra.count("level") && StartCommandLineLevel(opts, 1)) RunMainLoop();
+  else status = RunGame();
   ShutdownShell();
   return status;
 }
