@@ -82,7 +82,7 @@ std::shared_ptr<TDialogPrinter> TDialogPrinter::Create(float x, float y, const T
   p->Drawable = 0;
   p->time = delay;
   p->Font = font;
-  TCleanPhrase clean = CleanPhraseMarkup(phrase ? phrase->Content : std::string(), CurrentPlayerName());
+  TCleanPhrase clean = CleanPhraseMarkup(phrase ? phrase->Content : std::string(), DialogPlayerName());
   p->tags = clean.tags;
   if (phrase) {
     phrase->Content = clean.text;

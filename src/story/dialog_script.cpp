@@ -152,6 +152,6 @@ std::vector<TDialogPhraseRef> SplitDialogPhrases(const std::string& text, const 
   return phrases;
 }
 
-std::string CurrentPlayerName() { return G_PlayerNameHook ? G_PlayerNameHook() : std::string(); }
+std::string DialogPlayerName() { return G_PlayerNameHook ? G_PlayerNameHook() : std::string(); }
 
 }  // namespace velmora

@@ -73,6 +73,6 @@ std::vector<TDialogPhraseRef> SplitDialogPhrases(const std::string& text, const 
 
 // The current player's name for <Name> ("" until the profiles install it).
 extern std::function<std::string()> G_PlayerNameHook;
-std::string CurrentPlayerName();
+std::string DialogPlayerName();
 
 }  // namespace velmora

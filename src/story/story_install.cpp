@@ -1,10 +1,13 @@
 #include "story/story_install.h"
 
+#include "content/data_file.h"
 #include "content/log.h"
+#include "content/res_manager.h"
 #include "content/text_tables.h"
 #include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/game_state.h"
+#include "menus/profile.h"
 #include "menus/screens.h"
 #include "shell/app.h"
 #include "shell/frame.h"
@@ -34,6 +37,11 @@ void EnsureDialogsLoaded(bool force) {
 }
 
 void InstallStory() {
+  if (!G_PlayerNameHook)
+    G_PlayerNameHook = [] {
+      auto p = CurrentProfile();
+      return p ? p->name : std::string();
+    };
   G_GameHooks.ShowStoryDialog = [](int id, std::function<void()> onClosed) {
     EnsureDialogsLoaded();
     if (SplitDialogPhrases(DialogText(id), LevelSpeakers()).empty()) return false;
@@ -58,6 +66,10 @@ void InstallStory() {
   G_AfterStartHook = [before] {
     if (before) before();
     if (!G_AppOptions.extra.count("comic")) return;
+    if (G_ResManager && G_ResManager->Resources.Empty() && FileType(DataPath("res.xml")) == 1) {
+      LoadResourceFile(DataPath("res.xml"));
+      G_ResManager->LoadScope("Init");
+    }
     if (ShowScreen(TScreen::Comics)) RunMainLoop();
   };
 }
