@@ -116,33 +116,6 @@ Painter LabelPainter(const std::string& text, double size = 30) {
   return CaptionPainter(text, Style(Face::Display, size));
 }
 
-void PaintCreditsText(cairo_t* cr, int, int w, int h) {
-  struct Line { const char* text; int kind; };  // 0 title, 1 role, 2 name, 3 gap
-  const Line lines[] = {
-      {"Velmora", 0}, {"", 3},
-      {"Game design", 1}, {"The Velmora team", 2}, {"", 3},
-      {"Programming", 1}, {"The Velmora team", 2}, {"", 3},
-      {"Pictures", 1}, {"Drawn by our own generator", 2}, {"", 3},
-      {"Music and sounds", 1}, {"Composed by our own synthesizer", 2}, {"", 3},
-      {"Fonts", 1}, {"DejaVu, Comic Neue, Dosis, Cherry Bomb", 2}, {"", 3},
-      {"Testing", 1}, {"Every block creature on the island", 2}, {"", 3},
-      {"Thank you for playing!", 0},
-  };
-  double y = 40;
-  for (const auto& l : lines) {
-    if (l.kind == 3) {
-      y += 40;
-      continue;
-    }
-    TextStyle st = l.kind == 0 ? Style(Face::Display, 54, pal::kHighlight)
-                 : l.kind == 1 ? Style(Face::Display, 32, pal::kCream)
-                               : Style(Face::Comic, 28, Hex(0xFFFFFF));
-    DrawText(cr, FitText(st, l.text, w - 20), l.text, w / 2.0, y);
-    y += st.size * 1.3;
-  }
-  (void)h;
-}
-
 }  // namespace
 
 void DeclareMenus(Manifest& m) {
@@ -315,7 +288,7 @@ void DeclareMenus(Manifest& m) {
       .Paint([](cairo_t* cr, int, int w, int h) { DrawLandscape(cr, w, h, Island::Desert, 101, true); });
   m.Image("IMAGE_CREDITS_BACK_02", P, "data/img/credits/back_02.jpg", 800, 500).Mid().Jpeg()
       .Paint([](cairo_t* cr, int, int w, int h) { DrawLandscape(cr, w, h, Island::Snow, 103, true); });
-  m.Image("IMAGE_CREDITS_TEXT", P, "data/img/credits/text.png", 600, 1100).Paint(PaintCreditsText);
+  // The credits picture itself: decl_credits.cpp.
 }
 
 }  // namespace velmora::datagen

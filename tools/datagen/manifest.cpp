@@ -146,6 +146,7 @@ Manifest BuildManifest() {
   DeclareGame(m);
   DeclareVillage(m);
   DeclareMenus(m);
+  DeclareCredits(m);
   DeclareComics(m);
   DeclareEffects(m);
   DeclarePolyAnims(m);

@@ -92,6 +92,7 @@ void DeclarePolyAnims(Manifest& m);  // polygon animation files
 void DeclareExtras(Manifest& m);     // log.xsl, splash configuration
 void DeclareCrane(Manifest& m);      // crane bodies (cable, handle) and the cable band
 void DeclareMenuWorld(Manifest& m);  // data/world/menu.xml, the main menu's physics scene
+void DeclareCredits(Manifest& m);    // the credits picture and the closing picture
 
 // Builds the whole manifest (pictures, effects, files and media records).
 Manifest BuildManifest();
