@@ -1,5 +1,6 @@
 #include "menus/complete_install.h"
 
+#include "content/res_manager.h"
 #include "game/game.h"
 #include "game/game_data.h"
 #include "game/game_hooks.h"
@@ -18,6 +19,8 @@
 
 namespace velmora {
 
+namespace complete {
+
 bool HasCurrentPlayer() { return CurrentProfile() != nullptr; }
 
 std::string CurrentPlayerName() {
@@ -34,6 +37,14 @@ void SaveCurrentPlayer() {
   if (auto p = CurrentProfile()) p->Save();
 }
 
+void EnsureResources() {
+  if (!G_ResManager) return;
+  if (!G_ResManager->GetRes("IMAGE_COMPLETE_FRAME") && G_ResManager->CountScope("Map") > 0)
+    G_ResManager->LoadScope("Map");
+}
+
+}  // namespace complete
+
 void InstallCompleteScreens() {
   G_GameHooks.OnStageWon = [] {
     auto form = ShowLevelComplete();
@@ -43,7 +54,8 @@ void InstallCompleteScreens() {
   G_GameHooks.OpenHelp = [](std::function<void()> onClosed) { ShowHelp(std::move(onClosed)); };
   InstallScreen(TScreen::Credits, [] { return MakeCredits(); });
   G_SubmitScoreHook = [] { SubmitScore(); };
-  TLevelRecord::Load();
+  // records.dat is read on first use, once the player folder is known.
+  ResetLevelRecords();
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "gui/gui_common.h"
 #include "gui/gui_hooks.h"
 #include "menus/screens.h"
+#include "menus/complete_install.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
 #include "shell/globals.h"
@@ -21,6 +22,7 @@ TCredits::TCredits() {
 }
 
 std::shared_ptr<TCredits> MakeCredits() {
+  complete::EnsureResources();
   auto c = std::make_shared<TCredits>();
   c->Resize(0, 0, G_VirtualWidth, G_VirtualHeight);
   return c;

@@ -25,6 +25,7 @@ TGameComplete::TGameComplete() {
 }
 
 std::shared_ptr<TGameComplete> ShowGameComplete() {
+  complete::EnsureResources();
   auto g = std::make_shared<TGameComplete>();
   g->Resize(0, 0, 800, 600);
   G_WidgetManager.AddWidget(g);

@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/player.h"
 #include "gui/message_box.h"
+#include "menus/complete_install.h"
 #include "platform/graphics_state.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
@@ -24,6 +25,7 @@ bool TGameOver::SkipLocked() {
 }
 
 std::shared_ptr<TGameOver> ShowGameOver() {
+  complete::EnsureResources();
   StopSound("SOUND_REDLINE_WARNING");
   auto g = std::make_shared<TGameOver>();
   g->Resize(0, -600, 800, 600);

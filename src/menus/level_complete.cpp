@@ -207,6 +207,7 @@ TImageFontRef ScoresFont() { return GuiFont("FONT_COMPLETE_SCORES"); }
 }  // namespace
 
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {
+  complete::EnsureResources();
   G_Mouse.Show();
   G_Mouse.Position((float)G_VirtualCentreX, 300);
   auto f = std::make_shared<TLevelComplete>();
@@ -262,7 +263,7 @@ void TLevelComplete::AddedToManager() {
     g->OrbicsReleased = 0;
   }
   if (p) p->scores += BonusScore;
-  std::string name = CurrentPlayerName();
+  std::string name = complete::CurrentPlayerName();
   if (name.empty()) name = "Player";
   TLevelRecord::SetRecord(g ? g->Level : 1, Mode, name, LevelScore + BonusScore);
   TLevelRecord::Save();

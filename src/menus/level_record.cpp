@@ -16,7 +16,20 @@ namespace velmora {
 
 TList<TLevelRecord> G_LevelRecords;
 
-void ResetLevelRecords() { G_LevelRecords.Clear(); }
+namespace {
+// records.dat has been read into the list (a save before that would drop
+// the records on disk).
+bool g_loaded = false;
+
+void EnsureLoaded() {
+  if (!g_loaded) TLevelRecord::Load();
+}
+}  // namespace
+
+void ResetLevelRecords() {
+  G_LevelRecords.Clear();
+  g_loaded = false;
+}
 
 std::string DefaultScoreName() {
   std::string n;
@@ -121,6 +134,7 @@ std::vector<uint8_t> TLevelRecord::Serialize(const std::vector<TParsed>& records
 }
 
 TLevelRecordRef TLevelRecord::Create(int levelId, int gameType) {
+  EnsureLoaded();
   auto r = std::make_shared<TLevelRecord>();
   r->id = levelId;
   r->GameType = gameType;
@@ -136,6 +150,7 @@ TLevelRecordRef TLevelRecord::Create(int levelId, int gameType) {
 
 void TLevelRecord::Load() {
   G_LevelRecords.Clear();
+  g_loaded = true;
   const std::string path = FilePath();
   if (FileType(path) != 1) return;
   std::vector<uint8_t> bytes;
@@ -159,6 +174,7 @@ void TLevelRecord::Load() {
 }
 
 bool TLevelRecord::Save() {
+  EnsureLoaded();
   std::vector<TParsed> all;
   G_LevelRecords.ForEach([&](const TLevelRecordRef& r) {
     if (!r || r->id < 1 || r->id > 255) return;
@@ -182,6 +198,7 @@ bool TLevelRecord::Save() {
 }
 
 TLevelRecordRef TLevelRecord::GetRecord(int levelId, int gameType) {
+  EnsureLoaded();
   TLevelRecordRef found;
   G_LevelRecords.ForEach([&](const TLevelRecordRef& r) {
     if (!found && r && r->id == levelId && r->GameType == gameType) found = r;

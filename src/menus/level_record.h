@@ -32,7 +32,8 @@ class TLevelRecord {
   // defaults, appended to the list.
   static TLevelRecordRef Create(int levelId, int gameType);
   // Reads records.dat (replacing the list). A missing or empty file leaves the
-  // list empty; damaged parts are skipped and logged.
+  // list empty; damaged parts are skipped and logged. The first use of the
+  // records reads the file when this has not run yet.
   static void Load();
   // Writes every record of the list to records.dat (through a temporary file).
   // False when the file could not be written (logged; the old file stays).
@@ -64,7 +65,7 @@ class TLevelRecord {
 
 // The records in memory, in the order they were created or read.
 extern TList<TLevelRecord> G_LevelRecords;
-// Empties the list (tests).
+// Empties the list; the next use reads records.dat again (tests).
 void ResetLevelRecords();
 // A default name for score tables and records (the names phrase list, or a
 // built-in name when the list is empty).

@@ -171,14 +171,14 @@ bool InsertScore(TScoreTable& t, int column, const std::string& name, int score)
 }
 
 void SubmitScore() {
-  if (!HasCurrentPlayer()) return;
-  TGameData* data = CurrentPlayerData();
+  if (!complete::HasCurrentPlayer()) return;
+  TGameData* data = complete::CurrentPlayerData();
   if (!data) return;
   TScores::ReadScores();
   const int column = (G_Game && G_Game->GameMode == RELAXED) ? 1 : 0;
   // The saved score both chooses the row and is entered, so the table stays
   // in order whatever the live score of an unfinished level is.
-  InsertScore(G_ScoreTable, column, CurrentPlayerName(), data->Scores);
+  InsertScore(G_ScoreTable, column, complete::CurrentPlayerName(), data->Scores);
   TScores::WriteScores();
   TLevelRecord::Save();
 }
@@ -195,6 +195,7 @@ constexpr int kRankX = 32, kNameX = 52, kScoreRight = 30, kScoreBox = 110;
 }  // namespace
 
 std::shared_ptr<TScores> ShowScores() {
+  complete::EnsureResources();
   auto d = std::make_shared<TScores>();
   TImageRef panel = GuiImage("IMAGE_SCORES_FRAME");
   d->SetImage(panel ? panel : MakePanel(330, 450));
