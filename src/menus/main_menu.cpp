@@ -20,6 +20,7 @@
 #include "gui/message_box.h"
 #include "menus/level_select.h"
 #include "menus/menus_install.h"
+#include "menus/profile.h"
 #include "menus/screens.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
@@ -55,6 +56,8 @@ void EnsureFadeObject() {
 float SceneX() { return (float)G_CanvasOffsetX; }
 
 }  // namespace
+
+void PrepareMenuPhysics(TPhysEngine& physics) { physics.STOPLIMIT = kMenuStopLimit; }
 
 void MenuPhysicsStep(TPhysEngine& physics, float dt) {
   physics.Update(dt);
@@ -364,6 +367,7 @@ void TMainMenu::Load() {
   Physics = std::make_shared<TPhysEngine>();
   if (!Physics->LoadWorld("data/world/menu.xml"))
     LogWrite("data/world/menu.xml could not be read: the menu signs hang still", LOG_ERROR);
+  PrepareMenuPhysics(*Physics);
   LeftRope = TPhysEngine_Group::Find("left_rope", Physics.get());
   RightRope = TPhysEngine_Group::Find("right_rope", Physics.get());
   AddButton("button_start", Button_START_ID);
@@ -614,7 +618,7 @@ void TMainMenu::ActOnPressed() {
     LogWrite("Player: " + MenuProfileName());
     TGameData* d = MenuPlayerData();
     if (!d || d->Level < 2) {
-      if (d) d->EraseData();
+      if (d) EraseGame(*d);
       if (G_Game && d) d->GameMode = G_Game->GameMode;
       StartNewCampaign();
     } else {

@@ -27,8 +27,14 @@ class TMainMenu;
 
 // Air drag of the menu scene: the share of its speed a particle keeps each
 // step. Without it a rope pendulum would swing for minutes.
-constexpr float kMenuAirDrag = 0.965f;
+constexpr float kMenuAirDrag = 0.98f;
 
+// Below this speed (pixels per step) a particle stops: low, so that the
+// pointer's gentle push is not swallowed.
+constexpr float kMenuStopLimit = 0.03f;
+
+// Settings of the menu scene that its file does not carry (the stop limit).
+void PrepareMenuPhysics(TPhysEngine& physics);
 // One step of the menu scene: the engine's step, then the air drag on every
 // free particle.
 void MenuPhysicsStep(TPhysEngine& physics, float dt);

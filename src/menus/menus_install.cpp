@@ -7,7 +7,11 @@
 #include "game/game_state.h"
 #include "game/player.h"
 #include "gui/gui_hooks.h"
+#include "menus/level_record.h"
 #include "menus/main_menu.h"
+#include "menus/options.h"
+#include "menus/profile.h"
+#include "menus/scores.h"
 #include "menus/screens.h"
 #include "menus/world_map.h"
 
@@ -18,11 +22,15 @@ void StartLevel(int level, int mode, bool custom) __attribute__((weak));
 
 TMenuLinks G_MenuLinks;
 
-TGameData* MenuPlayerData() { return G_Player && G_Player->Profile ? G_Player->Data.get() : nullptr; }
+TGameData* MenuPlayerData() {
+  if (TProfileRef p = CurrentProfile()) return p->data.get();
+  return nullptr;
+}
 
 std::string MenuProfileName() {
   if (G_MenuLinks.ProfileName) return G_MenuLinks.ProfileName();
-  return G_Player && G_Player->Profile ? "Player" : "";
+  TProfileRef p = CurrentProfile();
+  return p ? p->name : "";
 }
 
 bool MenuHasProfile() { return !MenuProfileName().empty(); }
@@ -39,9 +47,26 @@ void MenuStartLevel(int level, int mode, bool custom) {
 void InstallMenuScreens() {
   InstallScreen(TScreen::MainMenu, [] { return std::static_pointer_cast<TWidget>(MainMenuScreen()); });
   InstallScreen(TScreen::Map, [] { return std::static_pointer_cast<TWidget>(MapScreen()); });
+  if (!G_MenuLinks.ReloadHeader)
+    G_MenuLinks.ReloadHeader = [] {
+      if (TProfileRef p = CurrentProfile()) p->LoadHeader();
+    };
   if (!G_MenuLinks.SaveProfile)
     G_MenuLinks.SaveProfile = [] {
-      if (G_GameHooks.SaveProfile) G_GameHooks.SaveProfile();
+      if (TProfileRef p = CurrentProfile()) p->Save();
+    };
+  if (!G_MenuLinks.ShowOptions) G_MenuLinks.ShowOptions = [](int inGame) { ShowOptions(inGame); };
+  if (!G_MenuLinks.ShowScores) G_MenuLinks.ShowScores = [] { ShowScores(); };
+  if (!G_MenuLinks.GetRecord)
+    G_MenuLinks.GetRecord = [](int id, int mode) {
+      TLevelResult r;
+      if (TLevelRecordRef rec = TLevelRecord::GetRecord(id, mode)) {
+        for (int i = 0; i < 3; ++i) {
+          r.names[i] = rec->name[i];
+          r.scores[i] = rec->scores[i];
+        }
+      }
+      return r;
     };
   // The new-player box closed: the menu takes input again (and greets).
   auto previous = G_NameBoxClosedHook;

@@ -16,6 +16,7 @@
 #include "menus/level_select.h"
 #include "menus/main_menu.h"
 #include "menus/menus_install.h"
+#include "menus/profile.h"
 #include "menus/screens.h"
 #include "platform/collision.h"
 #include "platform/graphics_state.h"
@@ -323,7 +324,7 @@ void TMapMode::DePress(int id) {
       // A new campaign chosen in the game-mode dialog: progress erased.
       if (d) {
         const int mode = d->GameMode;
-        d->EraseData();
+        EraseGame(*d);
         d->GameMode = mode;
         d->Level = 1;
       }

@@ -31,6 +31,7 @@ std::shared_ptr<TPhysEngine> LoadMenuWorld() {
   SetDataRoot(DataRoot());
   auto e = std::make_shared<TPhysEngine>();
   if (!e->LoadWorld("data/world/menu.xml")) return nullptr;
+  PrepareMenuPhysics(*e);
   return e;
 }
 
@@ -101,16 +102,18 @@ TEST(MainMenuScene, PointerPushMovesASign) {
   auto e = LoadMenuWorld();
   if (!e) GTEST_SKIP() << "no generated data set at " << DataRoot();
   auto c = TPhysEngine_Particle::Find(TPhysEngine_Group::Find("button_start", e.get()), "center");
-  const float x0 = c->x;
-  // The push is strongest near the edge of its radius: stand just left of
-  // the sign's centre.
-  TForce::Create((int)x0 - 20, (int)c->y, 25, 100, 0, e.get(), 1);
-  float maxDx = 0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 300; ++i) MenuPhysicsStep(*e, 1);
+  const float x0 = c->x, y0 = c->y;
+  // The pointer sweeps across the sign at 5 px a frame.
+  auto f = TForce::Create(0, 0, 25, 100, 0, e.get(), 1);
+  float moved = 0;
+  for (int i = 0; i < 180; ++i) {
+    f->x = (int)x0 - 150 + std::min(i, 60) * 5;
+    f->y = (int)y0 + 10;
     MenuPhysicsStep(*e, 1);
-    maxDx = std::max(maxDx, c->x - x0);
+    moved = std::max(moved, std::hypot(c->x - x0, c->y - y0));
   }
-  EXPECT_GT(maxDx, 1.0f);
+  EXPECT_GT(moved, 5.0f) << "the sign should swing visibly";
 }
 
 // The title screen itself, on the still signs it makes when the scene file

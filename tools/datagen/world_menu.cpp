@@ -3,7 +3,9 @@
 //
 // Each sign is a stiff body of seven particles: the four corners the picture
 // is mapped onto, the centre and two side particles whose squares (with the
-// centre's) cover the painted plank for the pointer. A rope is a chain from a
+// centre's) cover the painted plank for the pointer. The inner particles are
+// light, so the pointer's push (which only reaches particles near it) sets
+// the whole sign swinging; the low gravity gives a slow, dreamy swing. A rope is a chain from a
 // pinned knot on the beam down to a ring above the sign, two ties from the
 // ring to the sign's top corners, and two short chains down to the second
 // sign. Rest lengths are the authored distances, so the file hangs at rest.
@@ -46,13 +48,13 @@ constexpr double kHalfW = 85, kHalfH = 31;
 
 std::string Sign(const std::string& group, double cx, double cy) {
   std::vector<P> ps = {
-      {"center", cx, cy, 1.0, 40},
-      {"particle(1)", cx - kHalfW, cy - kHalfH, 1.0, 12},
-      {"particle(2)", cx + kHalfW, cy - kHalfH, 1.0, 12},
-      {"particle(3)", cx - kHalfW, cy + kHalfH, 1.0, 12},
-      {"particle(4)", cx + kHalfW, cy + kHalfH, 1.0, 12},
-      {"side(1)", cx - 75, cy, 0.5, 36},
-      {"side(2)", cx + 75, cy, 0.5, 36},
+      {"center", cx, cy, 0.3, 40, 0},
+      {"particle(1)", cx - kHalfW, cy - kHalfH, 1.0, 12, 0},
+      {"particle(2)", cx + kHalfW, cy - kHalfH, 1.0, 12, 0},
+      {"particle(3)", cx - kHalfW, cy + kHalfH, 1.0, 12, 0},
+      {"particle(4)", cx + kHalfW, cy + kHalfH, 1.0, 12, 0},
+      {"side(1)", cx - 75, cy, 0.15, 36, 0},
+      {"side(2)", cx + 75, cy, 0.15, 36, 0},
   };
   std::string out = "   <group name=\"" + group + "\" collisions=\"true\" selfcollision=\"false\">\n";
   for (const auto& p : ps) out += Particle(p);
@@ -111,7 +113,7 @@ std::string Logo() {
 // Sign centres: left rope x 250 (start over options), right rope x 550
 // (scores over quit); upper row y 250, lower row y 362.
 std::string MenuWorldXml() {
-  std::string out = "<world gravity=\"100.0\" iterations=\"8\" timestep=\"0.05\">\n";
+  std::string out = "<world gravity=\"25.0\" iterations=\"8\" timestep=\"0.08\">\n";
   out += Sign("button_start", 250, 250);
   out += Sign("button_options", 250, 362);
   out += Sign("button_scores", 550, 250);
