@@ -57,7 +57,7 @@ std::string TableTextOr(int n, const char* fallback) {
 }
 
 // Where the pieces sit on the 800 x 600 canvas (the art's own places).
-constexpr float kSwingCX = 112, kSwingTop = 0;
+constexpr float kSwingCX = 60, kSwingTop = 4;
 constexpr float kPointsY = 336, kMoneyY = 466;
 constexpr float kGearsX = 60, kGearsY = 566;
 constexpr float kRightGearsX = 734, kRightGearsY = 120;
@@ -129,22 +129,23 @@ void TSwing::Update(float dt) {
 void TSwing::Draw(float x, float y) {
   TGraphicsStateGuard guard;
   Plain();
-  if (Top) DrawImage(Top, x - Top->Width() / 2.0f, y);
+  // A compact seesaw in the top slot of the left panel: the beam, two
+  // ropes, the tilting board, the two characters on its ends.
+  if (Top) DrawImageRect(Top, x - 52, y, 104, 22);
   auto rope = Img("IMAGE_SWING_ROPE");
   auto platform = Img("IMAGE_SWING_PLATFORM");
-  float boardY = y + 78;
-  // Ropes from the beam's two bolts down to the board.
+  float boardY = y + 112;
   for (float side : {-1.0f, 1.0f}) {
-    float bx = x + side * 60;
+    float bx = x + side * 40;
     float by = boardY + (side < 0 ? ly : ry) * 0.5f;
-    if (rope) DrawImageRect(rope, bx - 3, y + 18, 6, by - (y + 18));
+    if (rope) DrawImageRect(rope, bx - 2.5f, y + 12, 5, by - (y + 12));
   }
   float tilt = Tilt();
   if (platform) {
     TGraphicsStateGuard g2;
     platform->SetHandle(platform->Width() / 2.0f, platform->Height() / 2.0f);
     SetRotation(tilt);
-    SetScale(0.8f, 1);
+    SetScale(0.62f, 0.8f);
     DrawImage(platform, x, boardY + (ly + ry) * 0.25f);
   }
   float rad = tilt * 3.14159265f / 180.0f;
@@ -153,12 +154,12 @@ void TSwing::Draw(float x, float y) {
     if (!pic) return;
     TGraphicsStateGuard g3;
     float bx = x + ox * std::cos(rad);
-    float by = boardY + (ly + ry) * 0.25f + ox * std::sin(rad) - 20 - h;
+    float by = boardY + (ly + ry) * 0.25f + ox * std::sin(rad) - 24 - h * 0.6f;
     SetScale(c1_scale * sc, c1_scale * (2 - sc));
     DrawImage(pic, bx, by);
   };
-  character(c1, c1b, c1_Blink, float(lx), c1_jump_h, c1_jump_scale);
-  character(c2, c2b, c2_Blink, float(rx), c2_jump_h, c2_jump_scale);
+  character(c1, c1b, c1_Blink, float(lx) * 0.75f, c1_jump_h, c1_jump_scale);
+  character(c2, c2b, c2_Blink, float(rx) * 0.75f, c2_jump_h, c2_jump_scale);
 }
 
 // ------------------------------------------------------ TInGameInterface --
@@ -356,12 +357,14 @@ void TInGameInterface::Draw(int layer) {
       if (BigWheel) {
         TGraphicsStateGuard g;
         SetRotation(bw_angle);
-        DrawImage(BigWheel, kSwingCX - 80, kSwingTop + 20);
+        SetScale(0.5f, 0.5f);
+        DrawImage(BigWheel, kSwingCX - 46, kSwingTop + 10);
       }
       if (Wheel) {
         TGraphicsStateGuard g;
         SetRotation(w_angle);
-        DrawImage(Wheel, kSwingCX + 84, kSwingTop + 22);
+        SetScale(0.6f, 0.6f);
+        DrawImage(Wheel, kSwingCX + 46, kSwingTop + 10);
       }
       if (G_RedLine) G_RedLine->Draw();
       break;

@@ -114,7 +114,7 @@ class TInGameInterface {
   void Clear();
 
   // Where the clock sits (its centre) and the counters are drawn.
-  static constexpr int ClockX = 91, ClockY = 216;
+  static constexpr int ClockX = 60, ClockY = 222;
 };
 
 }  // namespace velmora

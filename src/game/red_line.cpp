@@ -113,7 +113,8 @@ void TRedLine::Draw() {
   if (state == 2 || state == 3) {
     float len = std::hypot(currentX - startX, currentY - startY);
     SetBlend(LIGHT);
-    SetAlpha(alpha * (state == 3 ? 0.85f : 1.0f));
+    SetColor(255, 90, 80);
+    SetAlpha(alpha * (state == 3 ? 0.9f : 1.0f));
     if (Ray) {
       SetRotation(angle);
       SetScale(len / float(std::max(1, Ray->Width())), 1);
@@ -129,6 +130,7 @@ void TRedLine::Draw() {
   // The holder: calm frames 0-3, warning frames 4-7.
   SetBlend(ALPHA);
   SetAlpha(1);
+  SetColor(255, 255, 255);
   if (Pimpo && Pimpo->Image) {
     int frames = Pimpo->Image->Frames();
     int half = frames >= 8 ? 4 : std::max(1, frames);

@@ -42,7 +42,7 @@ class TRedLine {
   // The beam's end lies on the critical line when in place: pivot at the
   // right, the beam pointing left.
   static constexpr int PIVOT_X = 646;
-  static constexpr float RADIUS = 530;
+  static constexpr float RADIUS = 526;
   static constexpr int START_LENGTH = 23, END_LENGTH = 359;
 };
 
