@@ -54,19 +54,7 @@ const char* const kBossIds[8] = {nullptr,
                                  "IMAGE_BOSS_BROWNIE",
                                  "IMAGE_BOSS_SMALL_ELITE"};
 
-// The block pictures, fetched by Init (and on first use when Init ran
-// before the resources were loaded).
-std::unordered_map<std::string, TImageRef> g_pictures;
-bool g_picturesTried = false;
-
-TImageRef Pic(const std::string& id) {
-  auto it = g_pictures.find(id);
-  if (it != g_pictures.end() && it->second) return it->second;
-  if (!G_ResManager) return nullptr;
-  TImageRef img = G_ResManager->GetImage(id);
-  if (img) g_pictures[id] = img;
-  return img;
-}
+TImageRef Pic(const std::string& id) { return StageImage(id); }
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -541,8 +529,7 @@ void TBlock::StateUpdate() {
 // --- drawing ------------------------------------------------------------------
 
 void TBlock::Init() {
-  g_pictures.clear();
-  g_picturesTried = true;
+  ResetStageImages();
   for (const char* id : kColourIds) Pic(id);
   for (const char* id : {"IMAGE_BLOCK_STEEL", "IMAGE_BLOCK_GOLD", "IMAGE_BONUS_EXPLOSION", "IMAGE_BONUS_PARABOMB",
                          "IMAGE_BONUS_FREEZE", "IMAGE_BONUS_RESIZE", "IMAGE_BONUS_RAY", "IMAGE_CHEST_01",

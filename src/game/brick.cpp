@@ -56,10 +56,8 @@ void TBrick::CreateWall(int columns, int rows) {
 
 std::shared_ptr<TBrick> TBrick::CreateBrick(int column, int row, int hp, int empty) {
   auto b = std::make_shared<TBrick>();
-  if (G_ResManager) {
-    const char* id = SnowStage() ? "IMAGE_BRICK_ICE" : (Rand(0, 1) ? "IMAGE_BRICK_02" : "IMAGE_BRICK_01");
-    b->Anim = G_ResManager->GetImage(id);
-  }
+  const char* id = SnowStage() ? "IMAGE_BRICK_ICE" : (Rand(0, 1) ? "IMAGE_BRICK_02" : "IMAGE_BRICK_01");
+  b->Anim = StageImage(id);
   b->hp = b->max_hp = hp;
   b->empty = empty;
   b->wall_x = column;

@@ -1,6 +1,7 @@
 #include "game/world.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "content/log.h"
 #include "content/poly_anim.h"
@@ -59,11 +60,23 @@ void InterfaceLayer(int layer) {
 #endif
 }
 
-TImageRef Img(const char* id) { return G_ResManager ? G_ResManager->GetImage(id) : nullptr; }
+std::unordered_map<std::string, TImageRef> g_stageImages;
+
+TImageRef Img(const char* id) { return StageImage(id); }
 
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
+
+TImageRef StageImage(const std::string& id) {
+  auto it = g_stageImages.find(id);
+  if (it != g_stageImages.end()) return it->second;
+  TImageRef img = G_ResManager ? G_ResManager->GetImage(id) : nullptr;
+  g_stageImages[id] = img;
+  return img;
+}
+
+void ResetStageImages() { g_stageImages.clear(); }
 
 TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) {}
 

@@ -64,6 +64,12 @@ extern TList<TEmitter> G_StageEmitters;
 // effect is unknown).
 std::shared_ptr<TEmitter> AddStageEmitter(const std::string& effect, float x, float y);
 
+// A picture of the stage by identifier, looked up once (a missing one is
+// remembered as missing until ResetStageImages, which start-up calls after
+// the resources are loaded).
+std::shared_ptr<TImage> StageImage(const std::string& id);
+void ResetStageImages();
+
 // Draws a group's constraints as one textured band 8 px wide (see the
 // rope); `knot`, when given, is drawn at the band's start.
 void DrawRope(const std::shared_ptr<TPhysEngine_Group>& group, const std::shared_ptr<TImage>& texture,

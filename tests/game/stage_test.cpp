@@ -221,3 +221,26 @@ TEST_F(StageTest, DecorationPathsStayInTheDataFolder) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(StageTest, FuzzSeedLevelLoadsWithEveryMember) {
+  std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/level_archive/full.lvl", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  WriteBytes(LevelPath(1), bytes);
+  ResetDataFiles();
+  ASSERT_TRUE(G_Level->Load(1)) << G_Level->LastError;
+  EXPECT_EQ(G_Blocks.Count(), 8u);
+  EXPECT_EQ(G_Level->water, 1);
+  EXPECT_TRUE(G_World->Water);
+  EXPECT_TRUE(G_World->MovingFloor);
+  EXPECT_EQ(G_BrickCount, 16);
+  EXPECT_EQ(G_Trolleys.Count(), 3u) << "two trolleys and the copy of the second";
+  EXPECT_EQ(TBlock::Brownie, G_Blocks.At(5));
+  Frames(100);
+}
+
+}  // namespace
+}  // namespace velmora::test
