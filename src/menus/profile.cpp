@@ -343,7 +343,9 @@ std::vector<uint8_t> SerializeProfile(const TProfileRecord& rec) {
 void ClampGameData(TGameData& d) {
   if (d.Island != 1 && d.Island != 2) d.Island = 1;
   if (d.GameMode != 0 && d.GameMode != 1) d.GameMode = 0;
-  int maxLevel = G_LevelCount > 0 ? G_LevelCount : 1000000;
+  // G_LevelCount is one past the last level (the next to play after the
+  // last); with no levels counted the value is kept as read.
+  int maxLevel = G_LevelCount > 1 ? G_LevelCount : 1000000;
   d.Level = std::clamp(d.Level, 0, maxLevel);
   d.Stage = std::clamp(d.Stage, 0, 1000000);
   if (d.DayTime < 1 || d.DayTime > 6) d.DayTime = 1;

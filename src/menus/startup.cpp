@@ -101,7 +101,11 @@ void InstallStartup() {
     }
   };
   RegisterProbeField("screen", []() -> std::string {
-    return CurrentScreen() ? "\"" + std::string(ScreenKindName(CurrentScreenKind())) + "\"" : "null";
+    if (CurrentScreen() && G_WidgetManager.Contains(CurrentScreen().get()))
+      return "\"" + std::string(ScreenKindName(CurrentScreenKind())) + "\"";
+    // A level started without the screen switch still shows the game.
+    if (G_Game && G_WidgetManager.Contains(G_Game.get()) && G_Game->Visible) return "\"game\"";
+    return "null";
   });
   RegisterProbeField("profile", []() -> std::string {
     TProfileRef p = CurrentProfile();
@@ -296,6 +300,7 @@ int RunGame() {
       }
       TLevel::SetLevel(n);
       p->Save();
+      ShowScreen(TScreen::Game);
       StartLevel(n, G_Game ? G_Game->GameMode : 0, false);
       started = true;
     }
@@ -305,6 +310,7 @@ int RunGame() {
     // No main menu in this build: the first level of the campaign.
     LogWrite("no main menu in this build: starting level 1", LOG_WARNING);
     if (G_LevelCount > 1) {
+      ShowScreen(TScreen::Game);
       StartLevel(1, 0, false);
       started = true;
     }

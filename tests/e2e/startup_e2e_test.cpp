@@ -1,0 +1,194 @@
+// The real program from launch to its first screen: a fresh user folder,
+// a new player typed into the name box, "debug N" on an empty folder, odd
+// files in the profile folder, the display table with --desktop, a display
+// that cannot open, and a data set with a file missing.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* DataDir() {
+  const char* d = std::getenv("VELMORA_DATA_ROOT");
+  return d ? d : "/work/main/build/data";
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct TRun {
+  int status = -1;
+  std::string out, log, lastProbe;
+};
+
+class StartupE2E : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    if (!fs::exists(fs::path(DataDir()) / "res.xml")) GTEST_SKIP() << "no data set at " << DataDir();
+    char tmpl[] = "/tmp/velmora-startup-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  // Runs the program headless with a script (one "frame N ..." per line).
+  TRun Run(const std::string& args, const std::string& script, int frames, const std::string& env = "",
+           bool headless = true) {
+    std::ofstream(dir / "s.txt") << script;
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " timeout 120 " + std::string(VELMORA_EXE) +
+                      (headless ? " --headless" : "") + " --fixed-dt --user-dir " + (dir / "user").string() +
+                      " --script " + (dir / "s.txt").string() + " --probe " + (dir / "p.jsonl").string() +
+                      " --frames " + std::to_string(frames) + " " + args + " > " + (dir / "out.txt").string() +
+                      " 2>&1";
+    TRun r;
+    int st = std::system(cmd.c_str());
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = ReadAll(dir / "out.txt");
+    r.log = ReadAll(dir / "user/data/log.xml");
+    std::istringstream probe(ReadAll(dir / "p.jsonl"));
+    for (std::string line; std::getline(probe, line);)
+      if (line.find("\"screen\"") != std::string::npos && line.find("\"event\"") == std::string::npos)
+        r.lastProbe = line;
+    return r;
+  }
+  std::string Data() { return std::string(" --data-dir ") + DataDir(); }
+};
+
+bool PngSize(const fs::path& p, int& w, int& h) {
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[24];
+  bool ok = std::fread(head, 1, 24, f) == 24;
+  std::fclose(f);
+  if (!ok) return false;
+  w = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  h = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  return true;
+}
+
+TEST_F(StartupE2E, FreshUserFolderReachesTheMainMenu) {
+  TRun r = Run(Data(), "", 60);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.lastProbe.find("\"screen\":\"main_menu\""), std::string::npos) << r.lastProbe;
+  EXPECT_NE(r.lastProbe.find("\"players\":0"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(dir / "user/data/log.xml"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "user/data/log.xsl"));
+  std::string opts = ReadAll(dir / "user/data/options.dat");
+  EXPECT_EQ(opts, std::string("\xCD\xCC\x4C\x3F\x00\x00\x00\x3F\x00\x00\x00\x3F\x01\x01\x00", 15));
+  EXPECT_NE(r.log.find("startup: "), std::string::npos);
+  EXPECT_NE(r.log.find("to the first frame"), std::string::npos);
+}
+
+TEST_F(StartupE2E, XdgDataHomeIsTheDefaultUserFolder) {
+  std::string cmd = "XDG_DATA_HOME=" + (dir / "xdg").string() +
+                    " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + std::string(VELMORA_EXE) +
+                    " --headless --fixed-dt --frames 5" + Data() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "xdg/Velmora/data/options.dat"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "xdg/Velmora/data/log.xml"));
+}
+
+TEST_F(StartupE2E, ANameTypedInTheBoxBecomesThePlayer) {
+  // The name box opens on its own; type "ann", Enter.
+  TRun r = Run(Data(), "frame 150 key 65\nframe 152 key 78\nframe 154 key 78\nframe 170 key 13\n", 320);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string file;
+  for (auto& e : fs::directory_iterator(dir / "user"))
+    if (e.path().extension() == ".dat") file = e.path().filename();
+  ASSERT_FALSE(file.empty()) << r.log;
+  EXPECT_TRUE(file == "ann.dat" || file == "ANN.dat") << file;
+  std::string user = ReadAll(dir / "user/data/user.dat");
+  ASSERT_EQ(user.size(), 4u);
+  EXPECT_EQ(user[0], 3);
+  // The next start selects that player.
+  TRun again = Run(Data(), "", 30);
+  EXPECT_NE(again.lastProbe.find("\"players\":1"), std::string::npos) << again.lastProbe;
+  EXPECT_EQ(again.lastProbe.find("\"profile\":null"), std::string::npos) << again.lastProbe;
+}
+
+TEST_F(StartupE2E, DebugLevelOnAnEmptyFolderMakesAPlayerAndPlays) {
+  TRun r = Run("debug 3" + Data(), "", 40);
+  ASSERT_EQ(r.status, 0) << r.out;
+  if (r.log.find("there is no level 3") != std::string::npos) GTEST_SKIP() << "the data set has no level 3";
+  EXPECT_NE(r.lastProbe.find("\"screen\":\"game\""), std::string::npos) << r.lastProbe;
+  EXPECT_NE(r.lastProbe.find("\"profile\":\"Player\""), std::string::npos) << r.lastProbe;
+  EXPECT_TRUE(fs::is_regular_file(dir / "user/Player.dat"));
+}
+
+TEST_F(StartupE2E, OddFilesInTheProfileFolderChangeNothing) {
+  fs::create_directories(dir / "user/data");
+  std::ofstream(dir / "user/junk.dat") << "not a player at all";
+  std::ofstream(dir / "user/cut.dat") << std::string("\x09ver. 1.35\x03" "cut\x01\x00\x00", 16);
+  ASSERT_EQ(mkfifo((dir / "user/fifo.dat").c_str(), 0644), 0);
+  fs::create_directory(dir / "user/folder.dat");
+  std::string junk = ReadAll(dir / "user/junk.dat"), cut = ReadAll(dir / "user/cut.dat");
+  TRun r = Run(Data(), "", 30);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.lastProbe.find("\"players\":1"), std::string::npos) << r.lastProbe;  // "cut", damaged
+  EXPECT_EQ(ReadAll(dir / "user/junk.dat"), junk);
+  EXPECT_EQ(ReadAll(dir / "user/cut.dat"), cut);
+  EXPECT_NE(r.log.find("not a player: junk.dat"), std::string::npos);
+  EXPECT_NE(r.log.find("corrupt profile cut.dat"), std::string::npos);
+}
+
+TEST_F(StartupE2E, DisplayTableWithPretendDesktops) {
+  struct Case {
+    const char* desktop;
+    int full;
+    int w;  // width of the grabbed canvas (its height is 600)
+  } cases[] = {
+      {"1024x768", 1, 800}, {"1440x900", 1, 960}, {"1920x1080", 1, 1066}, {"2560x1080", 1, 800}, {"1920x1080", 0, 800},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(dir / "user/data");
+    std::string o("\xCD\xCC\x4C\x3F\x00\x00\x00\x3F\x00\x00\x00\x3F\x01\x01\x00", 15);
+    o[12] = char(c.full);
+    std::ofstream(dir / "user/data/options.dat", std::ios::binary) << o;
+    fs::remove(dir / "g.png");
+    TRun r = Run(Data() + " --desktop " + c.desktop, "frame 20 grab " + (dir / "g.png").string() + "\n", 25);
+    ASSERT_EQ(r.status, 0) << c.desktop << r.out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(dir / "g.png", w, h)) << c.desktop;
+    EXPECT_EQ(w, c.w) << c.desktop << " full " << c.full;
+    EXPECT_EQ(h, 600) << c.desktop;
+  }
+}
+
+TEST_F(StartupE2E, ADisplayThatCannotOpenEndsWithAMessage) {
+  TRun r = Run(Data(), "", 5, "SDL_VIDEODRIVER=nosuchdriver", false);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("display could not be opened"), std::string::npos) << r.out;
+}
+
+TEST_F(StartupE2E, MissingResourceListEndsWithAClearMessage) {
+  fs::create_directories(dir / "game");
+  for (auto& e : fs::directory_iterator(DataDir()))
+    if (e.path().filename() != "res.xml")
+      fs::create_symlink(e.path(), dir / "game" / e.path().filename());
+  TRun r = Run(" --data-dir " + (dir / "game").string(), "", 20);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("res.xml was not found"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace velmora
