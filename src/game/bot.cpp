@@ -39,6 +39,8 @@ struct TBotMemory {
   float target = 390;
   const TBlock* swappedFor = nullptr;
   bool rayHolding = false;
+  int holdSince = 0;
+  const TBlock* rayTarget = nullptr;
 };
 TBotMemory g_mem;
 
@@ -186,10 +188,21 @@ TBotInput BotDecide(const std::string& strategy) {
 
   // The ray: hold the button over the topmost block until it burns.
   if (h->Ray) {
+    // Only blocks the beam can reach (within 8 px of the travel range).
     auto all = PlayBlocks();
     std::shared_ptr<TBlock> top;
-    for (auto& b : all)
+    for (auto& b : all) {
+      const float bx = b->Center->x;
+      if (bx < G_Player->MinX - 8 || bx > G_Player->MaxX + 8 || !Exposed(all, *b)) continue;
       if (!top || b->Center->y < top->Center->y) top = b;
+    }
+    // A beam that burns nothing for two seconds lets go and aims again.
+    if (g_mem.rayHolding && now - g_mem.holdSince > 2000) {
+      g_mem.rayHolding = false;
+      g_mem.holdSince = now;
+      in.dx = BotSteer(x, v, 390);
+      return in;
+    }
     if (!top) {
       g_mem.rayHolding = false;
       in.dx = BotSteer(x, v, 390);
@@ -197,10 +210,12 @@ TBotInput BotDecide(const std::string& strategy) {
     }
     const float t = Clamp(top->Center->x, float(G_Player->MinX) + 2, float(G_Player->MaxX) - 2);
     in.dx = BotSteer(x, v, t);
-    if (g_mem.rayHolding || (std::fabs(t - x) < 3 && std::fabs(v) < 0.5f)) {
+    if (g_mem.rayHolding || (std::fabs(t - x) < 3 && std::fabs(v) < 0.5f && now - g_mem.holdSince > 300)) {
       in.hold1 = g_mem.rayHolding ? 1 : 0;
       in.press1 = g_mem.rayHolding ? 0 : 1;
+      if (!g_mem.rayHolding) g_mem.holdSince = now;
       g_mem.rayHolding = std::fabs(t - x) < 8;
+      if (top.get() != g_mem.rayTarget) g_mem.holdSince = now, g_mem.rayTarget = top.get();
     }
     return in;
   }

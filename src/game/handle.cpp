@@ -114,9 +114,15 @@ void THandle::Translate(float dx, float dy) {
 void THandle::Move(float dx, float dy) {
   if (!Connector) return;
   Connector->Translate(dx, dy);
+  // The claws travel with the connector (their own sway is kept): dragged
+  // only through their links they would spin round the pinned connector at
+  // full crane speed.
+  for (auto* c : {LeftClaw.get(), RightClaw.get()})
+    if (c) c->x += dx, c->ox += dx, c->y += dy, c->oy += dy;
   if (RightCablePart) RightCablePart->Position(Connector->x, Connector->y);
   RenderX = (int)Connector->x, RenderY = (int)Connector->y;
   lastMove = std::fabs(dx);
+  lastDx = dx;
   // Sparks between the claws while the handle moves fast.
   int chance = lastMove > 11 ? 9 : (lastMove > 7 ? 20 : 0);
   if (chance && LeftClaw && RightClaw && Rand(1, chance) == 1) {
@@ -143,7 +149,8 @@ void THandle::Draw() {
   SetBlend(ALPHA);
   SetAlpha(1);
   SetColor(255, 255, 255);
-  const float ang = ATan2(RightClaw->y - LeftClaw->y, RightClaw->x - LeftClaw->x);
+  // The body leans a little against the motion.
+  const float ang = ATan2(RightClaw->y - LeftClaw->y, RightClaw->x - LeftClaw->x) - lastDx * 0.8f;
   // Arcs on the claws while they carry the ray.
   if (LeftElectro && !LeftElectro->hided) {
     LeftElectro->SetPoints(LeftClaw->x, LeftClaw->y + 30, LeftClaw->x, LeftClaw->y + 100);
@@ -155,12 +162,12 @@ void THandle::Draw() {
   static const char* kRight = "IMAGE_CLAW_RIGHT";
   auto left = GameImage(kLeft), right = GameImage(kRight), body = GameImage("IMAGE_HANDLE");
   SetRotation(ang);
-  if (left) DrawImage(left, LeftClaw->x, LeftClaw->y);
+  if (left) DrawImage(left, LeftClaw->x, LeftClaw->y + 12);
   else {
     SetColor(120, 130, 150);
     DrawRect(LeftClaw->x - 4, LeftClaw->y, 8, 40);
   }
-  if (right) DrawImage(right, RightClaw->x, RightClaw->y);
+  if (right) DrawImage(right, RightClaw->x, RightClaw->y + 12);
   else {
     SetColor(120, 130, 150);
     DrawRect(RightClaw->x - 4, RightClaw->y, 8, 40);

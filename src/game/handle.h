@@ -57,8 +57,9 @@ class THandle {
 
   // The preview light shows the colour of class `cls`.
   void SetLightClass(int cls);
-  // Speed of the last Move (for the sparks).
+  // Speed of the last Move (for the sparks and the lean).
   float lastMove = 0;
+  float lastDx = 0;
 };
 
 // --- what the crane, trolleys, floor and pusher need from the stage ---
