@@ -1,6 +1,8 @@
 // Level files and stage loading on fixture levels: numbering, the archive
 // and its overrides, refusals of damaged levels, the level table, rounds.
 #include "content/pak_format.h"
+#include <cmath>
+
 #include "game/world_image.h"
 #include "physics/obstacle.h"
 #include "stage_fixture.h"
@@ -240,6 +242,49 @@ TEST_F(StageTest, FuzzSeedLevelLoadsWithEveryMember) {
   EXPECT_EQ(G_Trolleys.Count(), 3u) << "two trolleys and the copy of the second";
   EXPECT_EQ(TBlock::Brownie, G_Blocks.At(5));
   Frames(100);
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// A busy stage run for a long time: blocks keep landing and clearing, and no
+// list grows: contacts, emitters, visuals, the physics lists.
+TEST_F(StageTest, LongRunKeepsEveryListBounded) {
+  std::vector<TBlockDesc> pile;
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 9; ++c) pile.push_back(Block((3 * r + c) % 5 + 1, 182 + 54 * c + (r % 2) * 4, kRestY - 54 * r));
+  TLevelFilesDesc l = FixtureLevel(1, pile);
+  l.has_bricks = true;
+  l.bricks.KeepLowerRows(2, 20);
+  ASSERT_TRUE(LoadFixture(l));
+  ASSERT_EQ(G_Blocks.Count(), 63u);
+  size_t maxVisuals = 0, maxEmitters = 0, maxParticles = 0, maxConstraints = 0, maxForces = 0;
+  for (int f = 0; f < 10000; ++f) {
+    Frame();
+    TVisuals::UpdateVisuals(1);
+    // Keep the stage busy: a new creature every 40 frames while there is room.
+    if (f % 30 == 0 && G_Blocks.Count() < 75) Drop(Rand(1, 5), float(Rand(200, 600)), 120);
+    if (G_Game->Over) G_Game->Over = 0;
+    maxVisuals = std::max(maxVisuals, G_VisualsList.Count());
+    maxEmitters = std::max(maxEmitters, G_StageEmitters.Count());
+    maxParticles = std::max(maxParticles, G_World->Physics->Particles.Count());
+    maxConstraints = std::max(maxConstraints, G_World->Physics->Constraints.Count());
+    maxForces = std::max(maxForces, G_World->Physics->Forces.Count());
+    for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) {
+      ASSERT_TRUE(it->Group->CollideList.Empty());
+      ASSERT_TRUE(it->Group->CollideList3.Empty());
+      ASSERT_TRUE(std::isfinite(it->RenderX) && std::isfinite(it->RenderY));
+    }
+  }
+  EXPECT_GT(G_Player->scores, 0) << "blocks were cleared along the way";
+  EXPECT_LT(maxVisuals, 400u);
+  EXPECT_LT(maxEmitters, 300u);
+  EXPECT_LE(maxParticles, 5u * 80 + 20);
+  EXPECT_LE(maxConstraints, 10u * 80 + 4 * 80 * 4 + 20);
+  EXPECT_LT(maxForces, 50u);
 }
 
 }  // namespace
