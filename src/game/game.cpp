@@ -477,6 +477,13 @@ void TGame::LevelComplete() {
     G_Player->Data->Money = G_Player->money;
   }
   if (!CustomLevel && G_GameHooks.SaveProfile) G_GameHooks.SaveProfile();
+  // A level played on its own (level select) goes back to the menus once won;
+  // without menus the next level follows, as in the campaign.
+  if (CustomLevel && G_GameHooks.GoToMainMenu) {
+    SetHided(1);
+    G_GameHooks.GoToMainMenu();
+    return;
+  }
   if (beyond || newStage) {
     Round = 1;
     if (!beyond) TLevel::SetLevel(next);
