@@ -78,7 +78,16 @@ TImageRef StageImage(const std::string& id) {
 
 void ResetStageImages() { g_stageImages.clear(); }
 
-TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) {}
+TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) {
+  // Dust where a block corner lands hard (at most one puff every 40 ms).
+  Physics->OnDust = [](int x, int y) {
+    static int last = -1000000;
+    const int now = EffectsNow();
+    if (now - last < 40 && now >= last) return;
+    last = now;
+    AddStageEmitter("EFFECT_DUST", float(x), float(y));
+  };
+}
 
 TWorld::~TWorld() = default;
 
