@@ -326,7 +326,10 @@ void TInGameInterface::Draw(int layer) {
   switch (layer) {
     case -2: {
       // Sky tiles, the background, clouds in the sky.
-      if (Sky) {
+      // The sky shows only where there is no background picture (the
+      // backgrounds are opaque; filling the canvas twice costs a software
+      // renderer dearly).
+      if (Sky && !Back) {
         for (int x = 0; x < 800; x += std::max(1, Sky->Width())) DrawImage(Sky, float(x), 0);
       }
       if (Back) DrawImage(Back, 0, 0);
