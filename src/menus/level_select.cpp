@@ -507,15 +507,15 @@ void TLevelSelect::Start() {
 void TLevelSelect::Draw() {
   TGraphicsStateGuard guard;
   float ox = 0, oy = 0;
-  GetOrigin(ox, oy);
+  GetOrigin(ox, oy);  // not clipped: the manager leaves the screen's origin
   SetViewport(0, 0, G_VirtualWidth, G_VirtualHeight);
-  SetOrigin(ox - _x, oy - _y);
+  SetOrigin(ox, oy);
   SetColor(0, 0, 0);
   DrawRect(0, 0, (float)G_VirtualWidth, (float)G_VirtualHeight);
   SetColor(255, 255, 255);
   if (Back) DrawImage(Back, (float)G_CanvasOffsetX, 0);
   if (G_Fade) G_Fade->Draw();
-  SetOrigin(ox, oy);
+  SetOrigin(ox + _x, oy + _y);
   DrawImage(Image, 0, 0);
   SetImageFont(Font);
   if (IsFallbackFont(Font)) SetColor(0x4A, 0x35, 0x20);

@@ -791,12 +791,10 @@ void TMainMenu::Draw() {
   Logo.Draw();
   if (Eye && Eye->Image) DrawImage(Eye->Image, 713, 542, std::min(Eye->Frame, Eye->Image->Frames() - 1));
   for (auto& c : Creatures) c->Draw();
-  {
-    TGraphicsStateGuard g2;
-    SetColor(150, 150, 150);
-    TPolyAnim::DrawAnim(2);
-    TPolyAnim::DrawAnim(3);
-  }
+  // The front layers are swaying pieces of the scene picture itself: drawn
+  // in its own colours (a grey tint would show them as dark patches).
+  TPolyAnim::DrawAnim(2);
+  TPolyAnim::DrawAnim(3);
   if (LogoPortal) DrawImage(LogoPortal, 10, 590.0f - LogoPortal->Height());
   {
     TGraphicsStateGuard g2;

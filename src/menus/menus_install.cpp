@@ -41,6 +41,8 @@ void MenuStartLevel(int level, int mode, bool custom) {
     ShowScreen(TScreen::MainMenu);
     return;
   }
+  // The session screen takes the current screen's place, then the level starts.
+  ShowScreen(TScreen::Game);
   StartLevel(level, mode, custom);
 }
 
