@@ -77,7 +77,7 @@ bool THandle::Load() {
   Cable->Position(350, 15, 1);
   LeftCablePart->Position(200, 0);
   RightCablePart->Position(Connector->x, Connector->y);
-  CableTex = GameImage("Image_Cable_Tex");
+  CableTex = GameImage("IMAGE_CABLE_TEX");
   LeftElectro = TElectro::Create(LeftClaw->x, LeftClaw->y, LeftClaw->x, LeftClaw->y + 100);
   RightElectro = TElectro::Create(RightClaw->x, RightClaw->y, RightClaw->x, RightClaw->y + 100);
   LeftElectro->hided = 1;

@@ -26,7 +26,7 @@ class THandle {
   int RenderX = 0, RenderY = 0;
   std::shared_ptr<TPhysEngine_Group> Cable;
   std::shared_ptr<TPhysEngine_Particle> LeftCablePart, RightCablePart;  // both static
-  std::shared_ptr<TImage> CableTex;  // "Image_Cable_Tex"
+  std::shared_ptr<TImage> CableTex;  // "IMAGE_CABLE_TEX"
   std::shared_ptr<TElectro> LeftElectro, RightElectro;
   std::shared_ptr<TBlock> ElectroBlock;  // the creature in the claws
   TColor Color;                          // the preview light

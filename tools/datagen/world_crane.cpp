@@ -55,7 +55,7 @@ std::string HandleXml() {
 void DeclareCrane(Manifest& m) {
   m.File("data/world/cable.xml", CableXml());
   m.File("data/world/handle.xml", HandleXml());
-  // A twisted steel cable: dark core, light strands, drawn along x.
+  // The cable band: a twisted cord drawn along x.
   m.Image("IMAGE_CABLE_TEX", "Init", "data/img/game/cable_tex.png", 64, 8).Paint([](cairo_t* cr, int, int w, int h) {
     DrawRope(cr, -4, h / 2.0, w + 4, h / 2.0, h - 2);
   });
