@@ -14,6 +14,7 @@
 #include "menus/profile.h"
 #include "menus/screens.h"
 #include "menus/scores.h"
+#include "shell/app.h"
 #include "shell/frame.h"
 
 
@@ -54,6 +55,8 @@ void InstallCompleteScreens() {
   G_GameHooks.OpenHelp = [](std::function<void()> onClosed) { ShowHelp(std::move(onClosed)); };
   InstallScreen(TScreen::Credits, [] { return MakeCredits(); });
   G_SubmitScoreHook = [] { SubmitScore(); };
+  RegisterProbeField("complete_state", [] { return std::to_string(LevelCompleteState()); });
+  RegisterProbeField("game_over_open", [] { return std::to_string(GameOverOpen()); });
   // records.dat is read on first use, once the player folder is known.
   ResetLevelRecords();
 }

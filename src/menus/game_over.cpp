@@ -24,6 +24,15 @@ bool TGameOver::SkipLocked() {
   return !G_Game || !G_Game->CanSkip();
 }
 
+namespace {
+std::weak_ptr<TGameOver> g_lastGameOver;
+}
+
+int GameOverOpen() {
+  auto g = g_lastGameOver.lock();
+  return g && G_WidgetManager.Contains(g.get()) ? 1 : 0;
+}
+
 std::shared_ptr<TGameOver> ShowGameOver() {
   complete::EnsureResources();
   StopSound("SOUND_REDLINE_WARNING");
@@ -31,6 +40,7 @@ std::shared_ptr<TGameOver> ShowGameOver() {
   g->Resize(0, -600, 800, 600);
   G_WidgetManager.AddWidget(g);
   g->StartShow();
+  g_lastGameOver = g;
   return g;
 }
 

@@ -37,5 +37,7 @@ class TGameOver : public TWidget {
 
 // Opens the game-over screen (the fade after a loss has ended).
 std::shared_ptr<TGameOver> ShowGameOver();
+// 1 while a game-over screen is open (probe).
+int GameOverOpen();
 
 }  // namespace velmora

@@ -204,7 +204,15 @@ namespace {
 
 TImageFontRef ScoresFont() { return GuiFont("FONT_COMPLETE_SCORES"); }
 
+// The last form opened (for the probe).
+std::weak_ptr<TLevelComplete> g_lastForm;
+
 }  // namespace
+
+int LevelCompleteState() {
+  auto f = g_lastForm.lock();
+  return f && G_WidgetManager.Contains(f.get()) ? f->state : -1;
+}
 
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {
   complete::EnsureResources();
@@ -217,6 +225,7 @@ std::shared_ptr<TLevelComplete> ShowLevelComplete() {
   f->SetPosition((float)(G_VirtualCentreX - f->_width / 2), (float)-f->_height);
   G_WidgetManager.AddWidget(f);
   f->StartShow();
+  g_lastForm = f;
   return f;
 }
 

@@ -149,5 +149,7 @@ class TLevelComplete : public TDialogStatic {
 
 // Opens the form (a stage was won) and returns it.
 std::shared_ptr<TLevelComplete> ShowLevelComplete();
+// The tally step of the open form (0..14), -1 when none is open (probe).
+int LevelCompleteState();
 
 }  // namespace velmora
