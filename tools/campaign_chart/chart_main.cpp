@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<int, LevelStats> levels;
+  int runs = 0, seeds_max = 0;
   std::string line;
   std::getline(in, line);  // header
   while (std::getline(in, line)) {
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     int lv = std::atoi(f[0].c_str());
     if (lv < 1 || lv > 999) continue;
     LevelStats& s = levels[lv];
+    ++runs;
+    seeds_max = std::max(seeds_max, std::atoi(f[3].c_str()));
     s.level_s = std::atof(f[12].c_str()) / 1000.0;
     if (f[2] != "win") continue;
     double t = std::atof(f[7].c_str()) / 1000.0;
@@ -133,6 +136,12 @@ int main(int argc, char** argv) {
     if (lv == first || lv % 5 == 0) Text(cr, X(lv), H - B + 16, std::to_string(lv), 11, 0.5);
   Text(cr, L + pw / 2, H - 18, "level", 13, 0.5);
   Text(cr, L, 28, "Campaign difficulty: time to win (win bot, median) and score per level", 16, 0);
+  {
+    char sub[160];
+    std::snprintf(sub, sizeof sub, "%d runs over %d levels (%d..%d), seeds up to %d", runs, (int)levels.size(), first,
+                  last, seeds_max);
+    Text(cr, W - R, 28, sub, 11, 1);
+  }
 
   // Level time bars.
   for (auto& [lv, s] : levels) {

@@ -94,9 +94,9 @@ std::vector<LevelSpec> Make() {
                   .Waves(5500, 14, 1).Bonus({3}, 100));
   // Stage 10: bricks.
   r.push_back(Row(19, 10, 1, 4, 160, "122222221", "wall bricks: clear above them to break them")
-                  .Bricks(1, 30));
+                  .Bricks(1, 20));
   r.push_back(Row(20, 10, 2, 4, 180, "122333221", "bricks and waves; third portal stone")
-                  .Bricks(1, 30).Waves(5500, 14).Bonus({3}, 120));
+                  .Bricks(1, 20).Waves(5500, 14).Bonus({3}, 120));
   // Stage 11: the evil desert; breakable obstacles.
   r.push_back(Row(21, 11, 1, 4, 170, "220000022", "rocks: break them with explosions").Obstacles(1, 4)
                   .Bonus({1, 1}));
@@ -113,7 +113,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(26, 13, 1, 3, 120, "002333200", "breather: three colours, a chest").Bonus({2}, 100));
   // Stage 14.
   r.push_back(Row(27, 14, 1, 5, 190, "122222221", "five colours, bricks and a rising floor")
-                  .Bricks(1, 30).Floor(-0.005));
+                  .Bricks(1, 20).Floor(-0.005));
   // Stage 15: the first boss.
   r.push_back(Row(28, 15, 1, 4, 190, "222000222", "two shelves slide in water").Moving(2).Water(520));
   r.push_back(Row(29, 15, 4, 4, 220, "220000022", "boss: the parasite king").Boss(1).Waves(5000, 18)
@@ -136,7 +136,7 @@ std::vector<LevelSpec> Make() {
   // Stage 20.
   r.push_back(Row(37, 20, 10, 5, 190, "123333321", "rising floor over cold water").Floor(-0.005)
                   .Water(520));
-  r.push_back(Row(38, 20, 10, 5, 190, "122333221", "ice bricks").Bricks(2, 30));
+  r.push_back(Row(38, 20, 10, 5, 190, "122333221", "ice bricks").Bricks(2, 20));
   // Stage 21.
   r.push_back(Row(39, 21, 10, 5, 190, "220000022", "ice rocks").Obstacles(2, 4).Bonus({1, 1, 8}));
   r.push_back(Row(40, 21, 20, 5, 200, "012333210", "parasite waves and the parabomb").Waves(5000, 16, 1)
@@ -161,7 +161,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(51, 27, 1, 5, 200, "123333321", "green plates").Bonus({6}).Floor(-0.005));
   r.push_back(Row(52, 27, 200, 6, 230, "012333210", "seven-colour waves").Waves(5000, 18));
   // Stage 28.
-  r.push_back(Row(53, 28, 100, 6, 230, "123333321", "bricks on a rising floor").Bricks(1, 30)
+  r.push_back(Row(53, 28, 100, 6, 230, "123333321", "bricks on a rising floor").Bricks(1, 20)
                   .Floor(-0.006));
   r.push_back(Row(54, 28, 100, 6, 230, "221000122", "rocks under water").Obstacles(2, 4).Water(500)
                   .Bonus({1, 1}));
@@ -178,7 +178,7 @@ std::vector<LevelSpec> Make() {
                   .Bonus({1, 1}));
   // Stage 32.
   r.push_back(Row(61, 32, 1, 5, 220, "123333321", "blue plates").Bonus({6}).Water(520));
-  r.push_back(Row(62, 32, 100, 6, 250, "220000022", "sliding shelves over bricks").Moving(1).Bricks(1, 30));
+  r.push_back(Row(62, 32, 100, 6, 250, "221111122", "a sliding shelf over bricks").Moving(1).Bricks(1, 20));
   // Stage 33.
   r.push_back(Row(63, 33, 100, 5, 170, "012333210", "breather before the storm"));
   r.push_back(Row(64, 33, 200, 7, 260, "123333321", "the storm: everything at once").Floor(-0.006)

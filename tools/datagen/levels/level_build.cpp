@@ -262,10 +262,18 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   lv.bricks.KeepLowerRows(0, 40);
   lv.has_trolleys = true;
 
+  // The crane reaches x 238..540: the outer columns (x 180 and 620) lie
+  // beyond it, so what the design stacks there joins the next column in.
+  std::string shape = s.shape;
+  shape.resize(9, '0');
+  shape[1] = char('0' + std::min(6, (shape[1] - '0') + (shape[0] - '0')));
+  shape[7] = char('0' + std::min(6, (shape[7] - '0') + (shape[8] - '0')));
+  shape[0] = shape[8] = '0';
+
   // The middle span left free by the pile shape (rocks, bosses, shelves).
   int first_free = -1, last_free = -1;
-  for (int k = 0; k < 9 && k < (int)s.shape.size(); ++k)
-    if (s.shape[k] == '0') {
+  for (int k = 1; k < 8; ++k)
+    if (shape[k] == '0') {
       if (first_free < 0) first_free = k;
       last_free = k;
     }
@@ -299,8 +307,11 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
     const int path_id = i + 1;
     const double y = i == 0 ? 420 : 330;
     const double len = 90;
-    const double x_from = std::max(kWallL + 60.0, span_l + len / 2 + 4);
-    const double x_to = std::min(kWallR - 60.0, span_r - len / 2 - 4);
+    // Over the free middle of the pile, or over the middle of the field
+    // when the pile leaves no room below (the shelf rides above it).
+    const double sl = span_r - span_l < 200 ? 263.8 : span_l, sr = span_r - span_l < 200 ? 536.2 : span_r;
+    const double x_from = std::max(kWallL + 60.0, sl + len / 2 + 4);
+    const double x_to = std::min(kWallR - 60.0, sr - len / 2 - 4);
     TStaticDesc shelf = Line(x_from - len / 2, y, x_from + len / 2, y, 0.6, 6);
     shelf.path = path_id;
     w.statics.push_back(shelf);
@@ -317,8 +328,8 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
 
   // --- the starting pile ------------------------------------------------
   std::vector<Cell> cells;
-  for (int k = 0; k < 9 && k < (int)s.shape.size(); ++k) {
-    const int h = s.shape[k] - '0';
+  for (int k = 0; k < 9; ++k) {
+    const int h = shape[k] - '0';
     for (int j = 0; j < h; ++j) cells.push_back({kCol0 + kColPitch * k, kRow0 - kRowPitch * j, 0, 0, 0, j == h - 1});
   }
   // Trolley bins, one group per trolley.
@@ -428,7 +439,13 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
 
   // --- the rest ----------------------------------------------------------
   lv.trolleys = s.trolleys;
-  if (s.brick_rows > 0) lv.bricks.KeepLowerRows(s.brick_rows, s.brick_hp > 0 ? s.brick_hp : 40);
+  if (s.brick_rows > 0) {
+    // Bricks stand only under the middle of the pile, where the lowest
+    // creatures rest squarely on them: each removal there breaks them.
+    lv.bricks.KeepLowerRows(s.brick_rows, s.brick_hp > 0 ? s.brick_hp : 40);
+    for (int x : {0, 1, 6, 7})
+      for (int y = 0; y < 8; ++y) lv.bricks.cell[x][y].empty = 1;
+  }
   Decorate(lv, s, s.floor_dy != 0);
   return lv;
 }
