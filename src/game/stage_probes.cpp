@@ -60,7 +60,7 @@ void RegisterStageProbes() {
   RegisterProbeField("critical_warning", [] { return std::to_string(TBlock::CriticalWarning); });
   RegisterProbeField("combo_count", [] { return std::to_string(TBlock::ComboCount); });
   RegisterProbeField("block_count", [] { return std::to_string(G_Blocks.Count()); });
-  RegisterProbeField("blocks", [] { return StageBlocksJson(); });
+  RegisterProbeField("block_list", [] { return StageBlocksJson(); });
   RegisterProbeField("level_error", [] {
     std::string e = G_Level ? G_Level->LastError : std::string();
     std::string q = "\"";

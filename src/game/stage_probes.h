@@ -8,7 +8,7 @@ namespace velmora {
 
 // Registers the stage's probe fields (once; later calls do nothing).
 void RegisterStageProbes();
-// The "blocks" probe value: a JSON array with one object per block.
+// The "block_list" probe value: a JSON array with one object per block.
 std::string StageBlocksJson();
 
 }  // namespace velmora
