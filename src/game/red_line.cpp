@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/res_manager.h"
+#include "game/block.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/world.h"
@@ -57,6 +58,13 @@ void TRedLine::ResetWarning() { starting = 0; }
 void TRedLine::Update(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   if (Pimpo) Pimpo->Update();
+  // The holder worries while any block stands above the line (the block
+  // rules mark such a block with its CriticalTime).
+  bool critical = false;
+  for (auto it = G_Blocks.begin(); it.Valid() && !critical; it.Next())
+    if (it->CriticalTime != 0 && it->Released && !it->hided) critical = true;
+  if (critical) StartWarning();
+  else if (starting) ResetWarning();
   if (state == 1 && G_Now >= timeout) {
     Length = START_LENGTH;
     sweep = 0;

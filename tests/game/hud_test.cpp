@@ -72,6 +72,14 @@ TEST_F(Hud, RedLineSweepsOnceAndWarns) {
   // Starting again does not restart a line in place.
   G_RedLine->Start(0);
   EXPECT_EQ(G_RedLine->state, 3);
+  // A block standing above the line makes the holder warn; none, and it calms.
+  auto b = Drop(1, 400, 150);
+  b->CriticalTime = G_Now;
+  G_RedLine->Update(1);
+  EXPECT_EQ(G_RedLine->starting, 1);
+  b->CriticalTime = 0;
+  G_RedLine->Update(1);
+  EXPECT_EQ(G_RedLine->starting, 0);
   G_RedLine->StartWarning();
   int t = G_RedLine->timeout;
   G_Now += 500;
