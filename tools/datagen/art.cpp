@@ -35,7 +35,9 @@ std::string HexText(RGB c) {
 }
 
 namespace pal {
-const RGB kBlock[7] = {Hex(0xD8322E), Hex(0x3DB83A), Hex(0x2F62D8), Hex(0xF2C230),
+// Colour 4 is the game's ORANGE block: a clear amber orange, far from the
+// red's crimson and the brown's dark umber.
+const RGB kBlock[7] = {Hex(0xD8322E), Hex(0x3DB83A), Hex(0x2F62D8), Hex(0xF59A1C),
                        Hex(0xA23DC4), Hex(0x96500F), Hex(0x28D6E0)};
 const RGB kParasite = Hex(0x5A5A3C), kEvil = Hex(0x6B2D7A), kGlow = Hex(0xFF4A3A);
 const RGB kWood = Hex(0x8A5A2B), kWoodLight = Hex(0xB57B3E), kWoodDark = Hex(0x5E3B1A);

@@ -25,7 +25,7 @@ std::string HexText(RGB c);    // "#rrggbb" for SVG templates
 
 // The palette of ART.md.
 namespace pal {
-extern const RGB kBlock[7];  // red, green, blue, yellow, purple, brown, sky
+extern const RGB kBlock[7];  // red, green, blue, orange, purple, brown, sky
 extern const RGB kParasite, kEvil, kGlow;
 extern const RGB kWood, kWoodLight, kWoodDark;
 extern const RGB kParchment, kParchmentDark, kInk;
