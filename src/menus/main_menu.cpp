@@ -423,9 +423,13 @@ void TMainMenu::Clear() {
   Physics.reset();
   Logo.Group.reset();
   TPolyAnim::ClearPoly();
-  for (auto it = G_VisualsList.begin(); it.Valid(); it.Next())
-    if (dynamic_cast<TCloud*>(&*it)) it.Value()->Death = 1;
-  TVisuals::UpdateVisuals(0);
+  // The map, when it takes over, has already made its own clouds.
+  const bool mapTookOver = CurrentScreenKind() == TScreen::Map && CurrentScreen().get() != this;
+  if (!mapTookOver) {
+    for (auto it = G_VisualsList.begin(); it.Valid(); it.Next())
+      if (dynamic_cast<TCloud*>(&*it)) it.Value()->Death = 1;
+    TVisuals::UpdateVisuals(0);
+  }
   Creatures.clear();
   Zeppelin.reset();
   Loaded = 0;

@@ -246,9 +246,12 @@ void TMapMode::SetHided(int h) {
     Island2.reset();
     BackIsland1.reset();
     BackIsland2.reset();
-    for (auto it = G_VisualsList.begin(); it.Valid(); it.Next())
-      if (dynamic_cast<TCloud*>(&*it)) it.Value()->Death = 1;
-    TVisuals::UpdateVisuals(0);
+    // The main menu, when it takes over, has already made its own clouds.
+    if (!(CurrentScreenKind() == TScreen::MainMenu && CurrentScreen().get() != this)) {
+      for (auto it = G_VisualsList.begin(); it.Valid(); it.Next())
+        if (dynamic_cast<TCloud*>(&*it)) it.Value()->Death = 1;
+      TVisuals::UpdateVisuals(0);
+    }
     ResetCollisions(kIslandBit[1] | kIslandBit[2]);
     G_Mouse.Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
     cursorHand_ = 0;
