@@ -96,3 +96,32 @@ TEST(ComicsScene, ScriptedClicksTumbleTheBrownieOntoSomebodyFromTenSeeds) {
     EXPECT_FALSE(r.contactBeforeThird) << "the brownie fell before the third shove";
   }
 }
+
+TEST(ComicsScene, ClicksCountOnlyOnTheOpenBandAndTwoSecondsApart) {
+  G_Now = 1000;
+  auto level = TComicsLevel::Create(OpenScene);
+  ASSERT_TRUE(level);
+  level->Update(1, true);  // the band is still 460 high
+  EXPECT_EQ(level->clicks, 0);
+  int f = 0;
+  for (; f < 600 && level->width < 600; ++f) {
+    G_Now = 1000 + f * 17;
+    level->Update(1, false);
+  }
+  ASSERT_EQ(level->width, 600);
+  level->Update(1, true);
+  EXPECT_EQ(level->clicks, 1);
+  EXPECT_TRUE(level->Stone01 && level->Stone02);
+  G_Now += 1500;
+  level->Update(1, true);  // too soon: only a shake
+  EXPECT_EQ(level->clicks, 1);
+  EXPECT_FALSE(level->Stone03);
+  G_Now += 600;
+  level->Update(1, true);
+  EXPECT_EQ(level->clicks, 2);
+  EXPECT_TRUE(level->Stone03);
+  EXPECT_EQ(level->Time, 0);
+  EXPECT_FALSE(level->ReadyToFlash());
+  level->Clear();
+  TVisuals::ClearVisuals();
+}
