@@ -17,9 +17,6 @@
 
 namespace velmora {
 
-// The session's entry point; a build without the session leaves it unset.
-void StartLevel(int level, int mode, bool custom) __attribute__((weak));
-
 TMenuLinks G_MenuLinks;
 
 TGameData* MenuPlayerData() {
@@ -36,11 +33,6 @@ std::string MenuProfileName() {
 bool MenuHasProfile() { return !MenuProfileName().empty(); }
 
 void MenuStartLevel(int level, int mode, bool custom) {
-  if (!StartLevel) {
-    LogWrite("no puzzle session in this build: level " + std::to_string(level) + " cannot start", LOG_WARNING);
-    ShowScreen(TScreen::MainMenu);
-    return;
-  }
   // The session screen takes the current screen's place, then the level starts.
   ShowScreen(TScreen::Game);
   StartLevel(level, mode, custom);
