@@ -166,6 +166,13 @@ int main(int argc, char** argv) {
     cairo_set_source_rgb(cr, r, g, b);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
+    // A dot on every level, so a lone value between gaps still shows.
+    for (auto& [lv, s] : levels) {
+      double v = get(s);
+      if (v < 0) continue;
+      cairo_arc(cr, X(lv), v, width + 1, 0, 6.2832);
+      cairo_fill(cr);
+    }
   };
   polyline([&](const LevelStats& s) { double m = Median(s.score); return m < 0 ? -1 : Ys(m); }, 0.24, 0.62, 0.3, 2);
   polyline([&](const LevelStats& s) { double m = Median(s.win_normal_s); return m < 0 ? -1 : Yt(m); }, 0.9, 0.45, 0.1,
