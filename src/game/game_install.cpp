@@ -114,11 +114,14 @@ int CommandLineMode(const TAppOptions& opts) {
 bool StartCommandLineLevel(const TAppOptions& opts, int fallback) {
   int level = CommandLineLevel(opts, fallback);
   if (level <= 0) return false;
-  CreateGameObjects();
+  // Nothing is made when the data holds no such level (the caller shows its
+  // default view instead).
+  TLevel::CountLevels();
   if (level >= G_LevelCount) {
-    LogWrite("No level " + std::to_string(level) + " in the data", LOG_ERROR, "ingame");
+    if (G_LevelCount > 1) LogWrite("No level " + std::to_string(level) + " in the data", LOG_ERROR, "ingame");
     return false;
   }
+  CreateGameObjects();
   StartLevel(level, CommandLineMode(opts), true);
   return true;
 }
