@@ -53,8 +53,8 @@ std::string TextOr(int n, const char* fallback) {
 
 TBMFontRef InGameFont() {
   if (!G_ResManager) return nullptr;
-  TBMFontRef f = G_ResManager->GetBMFont("FONT_HI");
-  if (!f) f = G_ResManager->GetBMFont("FONT_POPUP");
+  TBMFontRef f = G_ResManager->GetBMFont("FONT_INGAME");
+  if (!f) f = G_ResManager->GetBMFont("FONT_HI");
   return f;
 }
 

@@ -77,6 +77,8 @@ const std::vector<FontDef>& FontList() {
       {"VILLAGE_SCORES", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"BUILD_01", {kDosisExtraBold, kDejaVuBold}, 22, FontLook::Shadow, 0},
       {"BUILD_02", {kDejaVuBold}, 14, FontLook::Shadow, 0},
+      // Level and round titles, flying points and combo texts over the stage.
+      {"INGAME", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 28, FontLook::Outline, 2},
   };
   return list;
 }
