@@ -7,10 +7,7 @@
 
 namespace velmora::datagen {
 
-namespace {
-
-const char* kBlockIds[7] = {"RED", "GREEN", "BLUE", "ORANGE", "PURPLE", "BROWN", "SKY"};
-
+// The look of block colour c (0..6); the colour-vision check draws the same.
 CreatureLook BlockLook(int c) {
   CreatureLook l;
   l.fill = pal::kBlock[c];
@@ -18,6 +15,10 @@ CreatureLook BlockLook(int c) {
   l.mouth = c % 3 == 1 ? 4 : 0;
   return l;
 }
+
+namespace {
+
+const char* kBlockIds[7] = {"RED", "GREEN", "BLUE", "ORANGE", "PURPLE", "BROWN", "SKY"};
 
 // Armour overlay: metal corner plates and rivets; a glint sweeps across.
 Painter ArmourPainter(RGB metal) {

@@ -1,5 +1,6 @@
 // datagen OUT_ROOT [--jobs N]          writes the whole game root
 // datagen --contact-sheet OUT.png      draws every picture with its identifier
+// datagen --colour-check [OUT.png]   block marks in colour-blind views
 // datagen --res-xml                    prints res.xml
 #include <algorithm>
 #include <chrono>
@@ -13,11 +14,16 @@
 
 using namespace velmora::datagen;
 
+namespace velmora::datagen {
+int ColourCheck(const std::string& out_png);  // colour_check.cpp
+}
+
 static const char kUsage[] =
     "usage: datagen OUT_ROOT [--jobs N]            make the whole data set under OUT_ROOT\n"
     "       datagen --contact-sheet OUT.png [--filter TEXT] [--cell PX]\n"
     "                                              one sheet of every picture (or those matching TEXT)\n"
     "       datagen --loading-mock OUT.png          the loading screen as the game lays it out\n"
+    "       datagen --colour-check [OUT.png]        check the block marks in colour-blind views\n"
     "       datagen --res-xml                       print the resource list\n"
     "       datagen --help                          this text\n";
 
@@ -47,6 +53,8 @@ int main(int argc, char** argv) {
     } else if (a == "--loading-mock" && i + 1 < argc) {
       Manifest m = BuildManifest();
       return WriteLoadingMock(m, argv[++i]) ? 0 : 1;
+    } else if (a == "--colour-check") {
+      return ColourCheck(i + 1 < argc ? argv[i + 1] : "");
     } else if (a == "--res-xml") {
       res_only = true;
     } else if (!a.empty() && a[0] == '-') {

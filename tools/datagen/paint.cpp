@@ -414,18 +414,18 @@ static std::string Num(double v) {
 static std::string MarkPath(int mark) {
   switch (mark) {
     case 0: return "M43 81 a7 7 0 1 0 14 0 a7 7 0 1 0 -14 0Z";                          // dot
-    case 1: return "M39 78 h22 a3.5 3.5 0 0 1 0 7 h-22 a3.5 3.5 0 0 1 0 -7Z";          // stripe
+    case 1: return "M41 77.5 h18 a3.5 3.5 0 0 1 0 7 h-18 a3.5 3.5 0 0 1 0 -7Z";        // stripe
     case 2: {                                                                           // star
       std::string s = "M";
       for (int i = 0; i < 10; ++i) {
-        double a = (-90 + i * 36) * M_PI / 180, r = (i % 2) ? 3.6 : 8.5;
+        double a = (-90 + i * 36) * M_PI / 180, r = (i % 2) ? 4.4 : 10;
         s += Num(50 + r * std::cos(a)) + " " + Num(82 + r * std::sin(a)) + (i < 9 ? " L" : " Z");
       }
       return s;
     }
     case 3: return "M50 73 L58.5 88 L41.5 88Z";                                          // triangle
-    case 4: return "M50 73 L59 81.5 L50 90 L41 81.5Z";                                   // diamond
-    case 5: return "M36 82 a5 5 0 1 0 10 0 a5 5 0 1 0 -10 0Z M54 82 a5 5 0 1 0 10 0 a5 5 0 1 0 -10 0Z";
+    case 4: return "M46.5 72 h7 v5.5 h5.5 v7 h-5.5 v5.5 h-7 v-5.5 h-5.5 v-7 h5.5Z";       // cross
+    case 5: return "M38 81 a5 5 0 1 0 10 0 a5 5 0 1 0 -10 0Z M52 81 a5 5 0 1 0 10 0 a5 5 0 1 0 -10 0Z";  // two dots
     case 6: return "M50 90 C37 81 40 72 50 77 C60 72 63 81 50 90Z";                     // heart
     default: return "M0 0";
   }
@@ -439,7 +439,12 @@ void DrawCreature(cairo_t* cr, const CreatureLook& look, int eye, double x, doub
   v["DARK"] = HexText(Darken(fill, 0.28));
   v["OUTLINE"] = HexText(Darken(fill, 0.55));
   v["MARK"] = MarkPath(look.mark);
-  v["MARKFILL"] = HexText(Lighten(fill, 0.55));
+  // The mark is read by shape, not hue: a near-white mark with a dark rim on a
+  // dark body, a dark mark with a light rim on a light one.
+  double luma = 0.2126 * fill.r + 0.7152 * fill.g + 0.0722 * fill.b;
+  bool light_body = luma > 0.5;
+  v["MARKFILL"] = light_body ? HexText(Darken(fill, 0.78)) : "#fffaf0";
+  v["MARKLINE"] = light_body ? "#fffaf0" : HexText(Darken(fill, 0.6));
   v["PUPIL"] = look.evil ? "#ff4a3a" : "#2a1a12";
   v["PR"] = look.evil ? "6.5" : "7.5";
   double px = 0, py = 0;
