@@ -501,8 +501,14 @@ int StartShell(const TAppOptions& opts) {
   // The game folder.
   std::string dataDir = o.dataDir;
   if (dataDir.empty()) {
-    std::string exeData = ExeDir() + "/data";
-    dataDir = FileType(exeData + "/res.xml") == 1 ? exeData : std::string(".");
+    // Beside the program (a build folder), then where an installation puts
+    // it (<prefix>/share/velmora for <prefix>/bin/velmora), else here.
+    dataDir = ".";
+    for (const std::string& d : {ExeDir() + "/data", ExeDir() + "/../share/velmora"})
+      if (FileType(d + "/res.xml") == 1) {
+        dataDir = Absolute(d);
+        break;
+      }
   }
   if (chdir(dataDir.c_str()) != 0) {
     std::fprintf(stderr, "velmora: cannot enter the game folder %s\n", dataDir.c_str());
