@@ -310,19 +310,34 @@ void PaintTrolley(cairo_t* cr, int, int w, int h, bool front) {
     ShadedFill(cr, Darken(pal::kWood, 0.25), 20, top, w - 40, h * 0.7, 2.5);
     return;
   }
-  cairo_move_to(cr, 6, top + h * 0.25);
-  cairo_line_to(cr, w - 6, top + h * 0.25);
-  cairo_line_to(cr, w - 34, h - 26);
-  cairo_line_to(cr, 34, h - 26);
-  cairo_close_path(cr);
-  ShadedFill(cr, pal::kWoodLight, 6, top, w - 12, h - top, 3);
-  for (double y = top + h * 0.35; y < h - 30; y += 24) {
-    cairo_move_to(cr, 20, y);
-    cairo_line_to(cr, w - 20, y);
-  }
+  // An open front, so the creatures in the bin stay in sight: a low board
+  // below the floor line, corner posts and two thin slats under the rim.
+  double y0 = top + h * 0.25, y1 = h - 26, board = h * 0.68;
+  auto edge = [&](double y) { return 6 + (34 - 6) * (y - y0) / (y1 - y0); };  // left side at y
+  auto quad = [&](double xa, double ya, double xb, double yb, double xc, double yc, double xd, double yd) {
+    cairo_move_to(cr, xa, ya);
+    cairo_line_to(cr, xb, yb);
+    cairo_line_to(cr, xc, yc);
+    cairo_line_to(cr, xd, yd);
+    cairo_close_path(cr);
+  };
+  quad(edge(board), board, w - edge(board), board, w - 34, y1, 34, y1);
+  ShadedFill(cr, pal::kWoodLight, 6, board, w - 12, y1 - board, 3);
+  cairo_move_to(cr, edge(board) + 10, (board + y1) / 2);
+  cairo_line_to(cr, w - edge(board) - 10, (board + y1) / 2);
   SetColor(cr, pal::kWoodDark, 0.5);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  for (int side = 0; side < 2; ++side) {
+    double s0 = side ? -1 : 1, x0 = side ? w : 0;
+    quad(x0 + s0 * edge(y0), y0, x0 + s0 * (edge(y0) + 18), y0, x0 + s0 * (edge(board) + 18), board,
+         x0 + s0 * edge(board), board);
+    ShadedFill(cr, pal::kWood, side ? w - 40 : 6, y0, 34, board - y0, 2.5);
+  }
+  for (double sx : {w / 3.0, w * 2 / 3.0}) {
+    RoundRect(cr, sx - 4, y0 - 2, 8, board - y0 + 4, 3);
+    ShadedFill(cr, pal::kWood, sx - 4, y0 - 2, 8, board - y0 + 4, 2);
+  }
   RoundRect(cr, 0, top + h * 0.22, w, 14, 6);
   ShadedFill(cr, pal::kSteel, 0, top + h * 0.22, w, 14, 2);
 }
