@@ -1,0 +1,34 @@
+// Fuzz target: the profile reader. A file either parses whole (and then
+// writes back to the very same bytes, trailing bytes aside) or is refused
+// without a half-read record.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "menus/profile.h"
+
+using namespace velmora;
+
+static void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TProfileRecord rec;
+  std::string error;
+  TProfileParse res = ParseProfile(data, size, rec, error);
+  if (res != TProfileParse::OK) {
+    Check(!error.empty());
+    Check(rec.village.villagers.empty() && rec.village.upgrades.empty() && rec.village.trophies.empty());
+    return 0;
+  }
+  std::vector<uint8_t> again = SerializeProfile(rec);
+  Check(again.size() <= size);
+  Check(std::equal(again.begin(), again.end(), data));
+  TGameData d = rec.data;
+  ClampGameData(d);
+  Check(d.Island == 1 || d.Island == 2);
+  Check(d.DayTime >= 1 && d.DayTime <= 6);
+  Check(d.Money >= 0 && d.Scores >= 0 && d.Skill >= 0);
+  return 0;
+}
