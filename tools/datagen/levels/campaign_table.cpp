@@ -169,12 +169,12 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(55, 29, 10, 4, 140, "012222210", "breather"));
   r.push_back(Row(56, 29, 1, 5, 200, "123333321", "a locked chest").Bonus({6}));
   // Stage 30.
-  r.push_back(Row(57, 30, 100, 6, 250, "221000122", "boss: the elite").Boss(4).Bonus({1, 1, 1}));
+  r.push_back(Row(57, 30, 100, 5, 250, "221000122", "boss: the elite").Boss(4).Bonus({1, 1, 1}));
   r.push_back(Row(58, 30, 100, 6, 230, "000000000", "seven-colour trolleys").Trolleys({30, 28, 28}, "54|54|54"));
   // Stage 31.
-  r.push_back(Row(59, 31, 200, 6, 240, "221000122", "parasite rock and parasite waves")
+  r.push_back(Row(59, 31, 200, 5, 240, "221000122", "parasite rock and parasite waves")
                   .Obstacles(1, 5, 1).Waves(5000, 18, 1).Bonus({1, 4}));
-  r.push_back(Row(60, 31, 100, 6, 240, "221000122", "the old machine: break it").Obstacles(1, 6, 0, 6)
+  r.push_back(Row(60, 31, 100, 5, 240, "221000122", "the old machine: break it").Obstacles(1, 6, 0, 6)
                   .Bonus({1, 1}));
   // Stage 32.
   r.push_back(Row(61, 32, 1, 5, 220, "123333321", "blue plates").Bonus({6}).Water(520));

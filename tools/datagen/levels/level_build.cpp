@@ -262,17 +262,18 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   lv.bricks.KeepLowerRows(0, 40);
   lv.has_trolleys = true;
 
-  // The crane reaches x 238..540: the outer columns (x 180 and 620) lie
-  // beyond it, so what the design stacks there joins the next column in.
+  // The crane reaches x 238..540: columns 0, 7 and 8 (x 180, 565 and 620)
+  // lie beyond it, so what the design stacks there joins the nearest column
+  // the crane reaches (1 or 6), at most four high so the towers stand.
   std::string shape = s.shape;
   shape.resize(9, '0');
-  shape[1] = char('0' + std::min(6, (shape[1] - '0') + (shape[0] - '0')));
-  shape[7] = char('0' + std::min(6, (shape[7] - '0') + (shape[8] - '0')));
-  shape[0] = shape[8] = '0';
+  shape[1] = char('0' + std::min(4, (shape[1] - '0') + (shape[0] - '0')));
+  shape[6] = char('0' + std::min(4, (shape[6] - '0') + (shape[7] - '0') + (shape[8] - '0')));
+  shape[0] = shape[7] = shape[8] = '0';
 
   // The middle span left free by the pile shape (rocks, bosses, shelves).
   int first_free = -1, last_free = -1;
-  for (int k = 1; k < 8; ++k)
+  for (int k = 1; k < 7; ++k)
     if (shape[k] == '0') {
       if (first_free < 0) first_free = k;
       last_free = k;
