@@ -121,9 +121,13 @@ void PaintPuff(cairo_t* cr, int, int w, int h) {
 }
 
 void PaintSpark(cairo_t* cr, int, int w, int h) {
-  GlowPainter({1, 1, 1}, 2.0, 0.9)(cr, 0, w, h);
-  Star(cr, w / 2.0, h / 2.0, w * 0.45, w * 0.06, 4, 0);
+  // A soft halo, a four-point star and a hot core: it reads even alone and
+  // does not burn to a white blot when many overlap.
+  GlowPainter({1, 1, 1}, 2.4, 0.6)(cr, 0, w, h);
+  Star(cr, w / 2.0, h / 2.0, w * 0.47, w * 0.1, 4, 0);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_fill(cr);
+  Ellipse(cr, w / 2.0, h / 2.0, w * 0.12, w * 0.12);
   cairo_fill(cr);
 }
 
@@ -296,9 +300,9 @@ void DeclareEffects(Manifest& m) {
   // Dust and debris (one-shot).
   Fx dust;
   dust.images[0] = "IMAGE_PART_DUST";
-  dust.gen = 60; dust.timeout = 150; dust.life = {300, 600}; dust.posx = {-6, 6};
-  dust.speed = {0.3, 1.2}; dust.dir = {100, 260}; dust.scale_start = 0.5; dust.scale_end = 1.5;
-  dust.alpha_start = 0.6; dust.alpha_end = 0; dust.c0 = sand; dust.c1 = sand2;
+  dust.gen = 300; dust.timeout = 100; dust.life = {500, 900}; dust.posx = {-14, 14}; dust.posy = {-4, 4};
+  dust.speed = {0.6, 1.8}; dust.dir = {100, 260}; dust.rot = {-1, 1}; dust.scale_start = 0.7; dust.scale_end = 3.2;
+  dust.alpha_start = 0.85; dust.alpha_end = 0; dust.c0 = {226, 200, 150}; dust.c1 = {176, 150, 110};
   add("EFFECT_DUST", dust);
 
   Fx debris;
@@ -316,8 +320,9 @@ void DeclareEffects(Manifest& m) {
   Fx burst;
   burst.images[0] = "IMAGE_PART_SPARK";
   burst.blend = 4; burst.gen = 1000; burst.timeout = 40; burst.life = {900, 1500};
-  burst.speed = {1.2, 3.2}; burst.dir = {0, 360}; burst.gravy = 0.025; burst.alpha_start = 1; burst.alpha_end = 0;
-  burst.scale_start = 1.2; burst.scale_end = 0.4; burst.c0 = white; burst.c1 = white; burst.glowing = true;
+  burst.images[1] = "IMAGE_PART_STAR"; burst.gen = 1500;
+  burst.speed = {1.5, 4}; burst.dir = {0, 360}; burst.gravy = 0.03; burst.rot = {-5, 5}; burst.alpha_start = 1;
+  burst.alpha_end = 0; burst.scale_start = 1.3; burst.scale_end = 0.2; burst.c0 = {255, 214, 96}; burst.c1 = {255, 80, 130};
   add("EFFECT_SALUTE_BURST", burst);
   Fx salute;
   salute.images[0] = "IMAGE_PART_SPARK";
@@ -332,7 +337,9 @@ void DeclareEffects(Manifest& m) {
   stars.dir = {0, 360}; stars.rot = {-4, 4}; stars.scale_start = 1.2; stars.scale_end = 0.2; stars.c0 = gold; stars.c1 = gold2;
   add("EFFECT_STARS_04", stars);
   Fx tb = stars;
-  tb.images[0] = "IMAGE_PART_SPARK"; tb.gen = 40; tb.timeout = 1500; tb.dir = {120, 240}; tb.speed = {1, 2};
+  tb.images[0] = "IMAGE_PART_SPARK"; tb.images[1] = "IMAGE_PART_STAR"; tb.gen = 400; tb.timeout = 120;
+  tb.life = {700, 1200}; tb.dir = {0, 360}; tb.speed = {1.5, 3.5}; tb.gravy = 0.02; tb.scale_start = 1.5;
+  tb.scale_end = 0.3; tb.c0 = {255, 244, 190}; tb.c1 = {120, 220, 255};
   add("EFFECT_TIME_BONUS", tb);
   Fx tr;
   tr.images[0] = "IMAGE_PART_SPARK"; tr.images[1] = "IMAGE_PART_STAR";
@@ -375,11 +382,11 @@ void DeclareEffects(Manifest& m) {
   // Chimney smoke.
   Fx smoke;
   smoke.images[0] = "IMAGE_PART_SMOKE";
-  smoke.gen = 8; smoke.life = {2500, 3500}; smoke.posx = {-3, 3}; smoke.speedy = {-0.6, -0.35}; smoke.speedx = {0.1, 0.3};
-  smoke.rot = {-0.5, 0.5}; smoke.scale_start = 0.25; smoke.scale_end = 1.4; smoke.alpha_start = 0.55; smoke.alpha_end = 0;
+  smoke.gen = 14; smoke.life = {2500, 3500}; smoke.posx = {-4, 4}; smoke.speedy = {-0.7, -0.4}; smoke.speedx = {0.1, 0.35};
+  smoke.rot = {-0.5, 0.5}; smoke.scale_start = 0.4; smoke.scale_end = 3.0; smoke.alpha_start = 0.8; smoke.alpha_end = 0;
   smoke.c0 = grey; smoke.c1 = grey2;
   add("EFFECT_SMOKE_PIPE_LITTLE", smoke);
-  Fx smoke_big = smoke; smoke_big.gen = 14; smoke_big.scale_start = 0.4; smoke_big.scale_end = 2.2;
+  Fx smoke_big = smoke; smoke_big.gen = 20; smoke_big.scale_start = 0.6; smoke_big.scale_end = 4.2;
   add("EFFECT_SMOKE_PIPE_BIG", smoke_big);
 
   // Building.
@@ -423,9 +430,10 @@ void DeclareEffects(Manifest& m) {
   path.gen = 100; path.timeout = 10; path.life = {3000, 4000}; path.alpha_start = 0.7; path.alpha_end = 0;
   path.c0 = {150, 180, 210}; path.c1 = {150, 180, 210};
   add("EFFECT_PATH", path);
-  Fx evil = smoke; evil.c0 = violet; evil.c1 = violet2; evil.gen = 10; evil.speedy = {-0.8, -0.4};
+  Fx evil = smoke; evil.c0 = violet; evil.c1 = violet2; evil.gen = 16; evil.speedy = {-0.8, -0.4};
+  evil.c0 = {190, 110, 220}; evil.c1 = {110, 60, 140};
   add("EFFECT_SMOKE01_VILLAGE", evil);
-  Fx evil2 = evil; evil2.scale_end = 2.4; evil2.gen = 6; add("EFFECT_SMOKE02_VILLAGE", evil2);
+  Fx evil2 = evil; evil2.scale_end = 4.0; evil2.gen = 12; add("EFFECT_SMOKE02_VILLAGE", evil2);
   Fx pclick;
   pclick.images[0] = "IMAGE_PART_SPARK"; pclick.images[1] = "IMAGE_PART_SMOKE";
   pclick.blend = 3; pclick.gen = 200; pclick.timeout = 60; pclick.life = {300, 600}; pclick.speed = {0.8, 2};
@@ -433,7 +441,7 @@ void DeclareEffects(Manifest& m) {
   pclick.c0 = {230, 120, 255}; pclick.c1 = violet2;
   add("EFFECT_PARAZITE_CLICK", pclick);
   Fx pexp = pclick; pexp.gen = 500; pexp.timeout = 120; pexp.speed = {1.5, 4}; pexp.scale_start = 1.2;
-  pexp.life = {500, 900}; pexp.glowing = true;
+  pexp.life = {500, 900}; pexp.blend = 4; pexp.scale_end = 0.3; pexp.c0 = {255, 150, 255}; pexp.c1 = {140, 60, 200};
   add("EFFECT_PARAZITE_EXPLODE", pexp);
   Fx portal = evil; portal.c0 = {140, 120, 230}; portal.c1 = {60, 40, 120}; add("EFFECT_PORTAL_SMOKE", portal);
   Fx zep = smoke; zep.dir = {260, 280}; zep.speed = {0.4, 0.8}; zep.speedx = {0, 0}; zep.speedy = {-0.2, 0};
@@ -442,7 +450,7 @@ void DeclareEffects(Manifest& m) {
   // Effects of the puzzle screen (names chosen by the data set).
   Fx sparks;
   sparks.images[0] = "IMAGE_PART_SPARK";
-  sparks.blend = 4; sparks.gen = 250; sparks.timeout = 80; sparks.life = {300, 600}; sparks.speed = {1.5, 3.5};
+  sparks.blend = 4; sparks.gen = 400; sparks.timeout = 80; sparks.life = {400, 800}; sparks.speed = {1.5, 3.5};
   sparks.dir = {0, 360}; sparks.gravy = 0.05; sparks.alpha_start = 1; sparks.alpha_end = 0; sparks.c0 = gold; sparks.c1 = gold2;
   add("EFFECT_SPARKS", sparks);
   Fx puff = dust; puff.gen = 200; puff.timeout = 80; puff.speed = {0.5, 1.5}; puff.dir = {0, 360}; puff.c0 = white;
@@ -491,11 +499,12 @@ void DeclareEffects(Manifest& m) {
   flame.scale_start = 1.0; flame.scale_end = 0.2; flame.alpha_start = 0.9; flame.alpha_end = 0; flame.c0 = fire; flame.c1 = fire2;
   add("EFFECT_FIRE_BODY", flame);
   Fx flame2 = flame; flame2.gen = 18; flame2.posx = {-6, 6}; flame2.scale_start = 0.7; add("EFFECT_FIRE_BODY2", flame2);
-  Fx fsmoke = smoke; fsmoke.gen = 6; fsmoke.c0 = {120, 110, 110}; fsmoke.c1 = {90, 90, 100}; add("EFFECT_FIRE_SMOKE", fsmoke);
-  Fx fsmoke2 = fsmoke; fsmoke2.gen = 3; add("EFFECT_FIRE_SMOKE2", fsmoke2);
-  Fx fsparks = sparks; fsparks.timeout = 0; fsparks.gen = 6; fsparks.dir = {160, 200}; fsparks.speed = {1, 2};
+  Fx fsmoke = smoke; fsmoke.gen = 12; fsmoke.c0 = {140, 130, 128}; fsmoke.c1 = {95, 95, 105}; add("EFFECT_FIRE_SMOKE", fsmoke);
+  Fx fsmoke2 = fsmoke; fsmoke2.gen = 8; add("EFFECT_FIRE_SMOKE2", fsmoke2);
+  Fx fsparks = sparks; fsparks.timeout = 0; fsparks.gen = 22; fsparks.dir = {150, 210}; fsparks.speed = {1, 2.4};
+  fsparks.life = {600, 1100}; fsparks.posx = {-10, 10}; fsparks.scale_start = 0.9; fsparks.scale_end = 0.3;
   fsparks.gravy = -0.01; fsparks.c0 = fire; fsparks.c1 = fire2; add("EFFECT_FIRE_SPARKS", fsparks);
-  Fx fsparks2 = fsparks; fsparks2.gen = 3; add("EFFECT_FIRE_SPARKS2", fsparks2);
+  Fx fsparks2 = fsparks; fsparks2.gen = 12; add("EFFECT_FIRE_SPARKS2", fsparks2);
   Fx geyser = fall; geyser.speedy = {-7, -5}; geyser.gravy = 0.15; geyser.posx = {-6, 6}; geyser.gen = 80;
   add("EFFECT_GEYSER", geyser);
 }
