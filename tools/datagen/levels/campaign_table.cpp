@@ -62,7 +62,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(2, 1, 1, 3, 100, "002222200", "a third colour"));
   // Stage 2: taller piles.
   r.push_back(Row(3, 2, 1, 3, 110, "012232210", "a real pile: dig from the top"));
-  r.push_back(Row(4, 2, 1, 3, 110, "220000022", "two piles at the walls; drop with care"));
+  r.push_back(Row(4, 2, 1, 3, 110, "012303210", "two piles with a gap between them"));
   // Stage 3: trolleys.
   r.push_back(Row(5, 3, 1, 3, 120, "000000000", "trolleys: clear each bin before it leaves")
                   .Trolleys({40, 40}, "4|4"));
