@@ -395,9 +395,12 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
   uint32_t lastOpt = 0;
   int killedMidway = 0;
   for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       for (int k = 1;; ++k) {
         G_Player->money = lastMoney + k;
         a->Save();
@@ -405,9 +408,15 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
         uint32_t v = lastOpt + uint32_t(k);
         for (int i = 0; i < 4; ++i) o[size_t(i)] = uint8_t(v >> (8 * i));
         WriteFileSafely(options, o, "options");
+        // After the first pair the parent may strike at any moment.
+        if (k == 1) (void)!write(ready[1], "x", 1);
       }
     }
-    usleep(std::uniform_int_distribution<int>(1000, 20000)(rng));
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(std::uniform_int_distribution<int>(0, 5000)(rng));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -420,7 +429,7 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
     if (rec.data.Money > lastMoney + 1) ++killedMidway;
     lastMoney = rec.data.Money;
     std::vector<uint8_t> o = Bytes(options);
-    if (lastOpt > 0 || !o.empty()) {
+    {
       ASSERT_EQ(o.size(), 15u) << "round " << round;
       uint32_t v = uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
       ASSERT_GE(v, lastOpt);
@@ -428,7 +437,7 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
     }
   }
   // The kills landed while saves were going on, not only before the first.
-  EXPECT_GT(lastMoney, 20) << "the child hardly saved";
+  EXPECT_GE(lastMoney, 200);  // at least one whole save a round
   RecordProperty("profile_saves_completed", lastMoney);
   RecordProperty("rounds_with_several_saves", killedMidway);
   // The folder holds the player, its temporary file at most, and nothing
