@@ -23,6 +23,10 @@ constexpr double kRow0 = kFloorY - kLineR - kHalf;      // 559.6
 constexpr double kRowPitch = 53.2;
 constexpr double kTouch = 84.0;  // 74.6 in the rules; diagonal neighbours (76.3) squeeze closer in a pile
 
+// Column centres of the pile. Columns 1..6 lie within the crane's reach
+// (x 238..540) and clear of the corner slopes.
+double ColX(int k) { return k <= 0 ? kCol0 : k >= 8 ? kCol0 + 8 * kColPitch : 245.0 + kColPitch * (k - 1); }
+
 // Trolley bins are authored at the parked position.
 constexpr double kBinRow0 = 517.6, kBinRow1 = 470.0, kBinRow2 = 422.4;
 
@@ -242,6 +246,12 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   w.statics.push_back(Line(kWallL, 60, kWallL, trolleys ? 380 : kFloorY));
   const TStaticDesc floor = Line(kWallL, kFloorY, kWallR, kFloorY, 0.6);
   w.statics.push_back(floor);
+  if (!trolleys) {
+    // Corner slopes: nothing comes to rest in a bottom corner out of the
+    // crane's reach; a creature there rolls back toward the middle.
+    w.statics.push_back(Line(kWallL, 380, 218, kFloorY, 0.3));
+    w.statics.push_back(Line(kWallR, 380, 560, kFloorY, 0.3));
+  }
   if (Waves(s.type)) {
     // The chute under the drop point: a stop on the right and a slope down
     // into the field along the chain of lights; the wall meets the slope.
@@ -279,8 +289,8 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
       last_free = k;
     }
   if (first_free < 0) first_free = last_free = 4;
-  const double span_l = kCol0 + kColPitch * first_free - kHalf;
-  const double span_r = kCol0 + kColPitch * last_free + kHalf;
+  const double span_l = ColX(first_free) - kHalf;
+  const double span_r = ColX(last_free) + kHalf;
   const double mid = (span_l + span_r) / 2;
 
   const bool snow = p.tileset == "snow" || SnowTheme(s.theme);
@@ -331,7 +341,7 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   std::vector<Cell> cells;
   for (int k = 0; k < 9; ++k) {
     const int h = shape[k] - '0';
-    for (int j = 0; j < h; ++j) cells.push_back({kCol0 + kColPitch * k, kRow0 - kRowPitch * j, 0, 0, 0, j == h - 1});
+    for (int j = 0; j < h; ++j) cells.push_back({ColX(k), kRow0 - kRowPitch * j, 0, 0, 0, j == h - 1});
   }
   // Trolley bins, one group per trolley.
   std::vector<int> cell_trolley(cells.size(), 0);
