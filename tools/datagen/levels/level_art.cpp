@@ -282,6 +282,22 @@ void PaintRock(cairo_t* cr, int w, int h, bool snow, int kind, int damage) {
   }
 }
 
+// The corner slopes of the field: a wedge of rock (desert) or packed snow,
+// its slanted face where the world's slope line lies.
+void PaintWedge(cairo_t* cr, int w, int h, bool snow, bool right) {
+  if (right) {
+    cairo_move_to(cr, w - 1, 1);
+    cairo_line_to(cr, 1, h - 1);
+    cairo_line_to(cr, w - 1, h - 1);
+  } else {
+    cairo_move_to(cr, 1, 1);
+    cairo_line_to(cr, w - 1, h - 1);
+    cairo_line_to(cr, 1, h - 1);
+  }
+  cairo_close_path(cr);
+  ShadedFill(cr, snow ? pal::kIce : pal::kCliff, 0, 0, w, h, 2.5);
+}
+
 using DecoFn = std::function<void(cairo_t*, int, int, bool)>;
 struct DecoDef {
   const char* name;
@@ -305,6 +321,8 @@ const std::vector<DecoDef>& Decos() {
       {"deco_hang", 90, 60, [](cairo_t* c, int w, int h, bool s) { PaintHang(c, w, h, s, false); }},
       {"deco_hang_r", 90, 60, [](cairo_t* c, int w, int h, bool s) { PaintHang(c, w, h, s, true); }},
       {"deco_rail", 260, 10, PaintRail},
+      {"deco_wedge_l", 72, 214, [](cairo_t* c, int w, int h, bool s) { PaintWedge(c, w, h, s, false); }},
+      {"deco_wedge_r", 94, 214, [](cairo_t* c, int w, int h, bool s) { PaintWedge(c, w, h, s, true); }},
   };
   return d;
 }

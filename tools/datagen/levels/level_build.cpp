@@ -241,6 +241,7 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
 
   // --- world -------------------------------------------------------------
   const bool trolleys = !s.trolleys.empty();
+  const bool snow = p.tileset == "snow" || SnowTheme(s.theme);
   TWorldDesc& w = lv.world;
   // The left wall leaves room for the trolleys to roll in.
   w.statics.push_back(Line(kWallL, 60, kWallL, trolleys ? 380 : kFloorY));
@@ -251,6 +252,8 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
     // crane's reach; a creature there rolls back toward the middle.
     w.statics.push_back(Line(kWallL, 380, 218, kFloorY, 0.3));
     w.statics.push_back(Line(kWallR, 380, 560, kFloorY, 0.3));
+    AddImage(lv.description, DecoPath("deco_wedge_l", snow), 0, 148, 378);
+    AddImage(lv.description, DecoPath("deco_wedge_r", snow), 0, 558, 378);
   }
   if (Waves(s.type)) {
     // The chute under the drop point: a stop on the right and a slope down
@@ -293,7 +296,6 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
   const double span_r = ColX(last_free) + kHalf;
   const double mid = (span_l + span_r) / 2;
 
-  const bool snow = p.tileset == "snow" || SnowTheme(s.theme);
   // Breakable rocks: a low mound of two lines standing on the floor, with
   // its picture (and damage strip) of the same id.
   for (int i = 0; i < s.obstacles; ++i) {
