@@ -128,7 +128,7 @@ std::vector<std::string> LintDialogScript(const std::string& bytes, const TDialo
       std::string rest = line.substr(at + 11);
       size_t gt = rest.find('>');
       std::string num = gt == std::string::npos ? "" : rest.substr(0, gt);
-      if (line != "<Dialog id=" + num + ">" || num.empty() ||
+      if (line != "<Dialog id=" + num + ">" || num.empty() || num.size() > 9 ||
           num.find_first_not_of("0123456789") != std::string::npos) {
         add(0, where + "write the open marker alone, id unquoted: " + line);
         continue;
