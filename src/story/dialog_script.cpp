@@ -48,7 +48,7 @@ int ReadDialogScript(TTextStream& in, std::vector<std::string>& out) {
       int id = ParseDialogId(line, at + kOpen.size());
       text.clear();
       cut = false;
-      if (id < DIALOG_FIRST_ID) {
+      if (id < DIALOG_FIRST_ID || id > DIALOG_LAST_ID) {
         LogWrite("Dialogs: bad dialog id in \"" + line + "\"; the dialog is skipped", LOG_WARNING);
         current = -1;
         continue;

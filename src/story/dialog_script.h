@@ -26,6 +26,8 @@ namespace velmora {
 
 // Dialog n lives at index n - 1001.
 constexpr int DIALOG_FIRST_ID = 1001;
+// The highest dialog number taken (a larger one would only blow the table up).
+constexpr int DIALOG_LAST_ID = 99999;
 // The longest dialog text kept (longer ones are cut and logged).
 constexpr size_t DIALOG_MAX_TEXT = 65535;
 
@@ -36,7 +38,7 @@ extern std::vector<std::string> G_DialogsDat;
 // opens dialog N (quotes around N are tolerated; the rest of the line is
 // ignored); a line containing "</Dialog>" closes it; lines in between are
 // joined without separator. Ids below 1001, unreadable ids and ids out of
-// order are logged; a bad id's dialog is skipped; an id out of order still
+// order are logged; a bad id's dialog (also one above DIALOG_LAST_ID) is skipped; an id out of order still
 // lands in its slot and never shortens the table. Returns the number of
 // dialogs stored.
 int ReadDialogScript(TTextStream& in, std::vector<std::string>& out);
