@@ -1,6 +1,6 @@
 // Fuzz target: the profile reader. A file either parses whole (and then
-// writes back to the very same bytes, trailing bytes aside) or is refused
-// without a half-read record.
+// writes back to the same bytes, trailing bytes and the has-data flag's
+// value aside) or is refused without a half-read record.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> again = SerializeProfile(rec);
   Check(again.size() <= size);
-  Check(std::equal(again.begin(), again.end(), data));
+  size_t flag = 2 + rec.version.size() + rec.name.size();  // any non-zero has-data byte is written as 1
+  for (size_t i = 0; i < again.size(); ++i) Check(i == flag ? (again[i] != 0) == (data[i] != 0) : again[i] == data[i]);
   TGameData d = rec.data;
   ClampGameData(d);
   Check(d.Island == 1 || d.Island == 2);
