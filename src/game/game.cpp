@@ -19,9 +19,7 @@
 #include "game/game_state.h"
 #include "game/ingame_interface.h"
 #include "game/level.h"
-#if __has_include("game/moving_floor.cpp")
 #include "game/moving_floor.h"
-#endif
 #include "game/player.h"
 #include "game/red_line.h"
 #include "game/thermometer.h"
@@ -33,8 +31,10 @@
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
+#include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/widget.h"
 #include "shell/sound.h"
 
 namespace velmora {
@@ -191,6 +191,10 @@ void TGame::Start() {
   DialogEnd = 0;
   CompleteText = 0;
   FormShown = 0;
+  RoundBooked = 0;
+  CompleteForm.reset();
+  // The veil the level-complete form drew over the finished stage lifts.
+  if (G_Fade) G_Fade->Init(0, 0, 1);
   GameOverShown = 0;
   TimeFreeze = 0;
   FreezeTracked = 0;
@@ -415,7 +419,11 @@ void TGame::CompleteCheck() {
     LevelCompleteForm();
     return;
   }
-  if (FormShown) return;
+  // The form stays up until the player closes it; then the stage moves on
+  // behind the fade like any other won round.
+  // (A form that is not handed over in CompleteForm moves the stage on itself
+  // through LevelComplete.)
+  if (FormShown && (!CompleteForm || G_WidgetManager.Contains(CompleteForm.get()))) return;
   if (G_Now - Timer >= 2000 && (EndDialogId == 0 || dialogDone)) {
     FadingOut = 1;
     FadeAlpha = std::min(1.0f, FadeAlpha + kFadeOut * LastDt);
@@ -427,24 +435,24 @@ void TGame::CompleteCheck() {
 }
 
 void TGame::StopFloor() {
-#if __has_include("game/moving_floor.cpp")
   if (G_World && G_World->MovingFloor) {
     auto& f = G_World->MovingFloor;
     f->dx = f->dy = f->_dx = f->_dy = 0;
     StopSound("SOUND_FLOOR");
   }
-#endif
 }
 
 void TGame::LevelCompleteForm() {
+  // The form tallies the whole stage, this round's time included.
+  BookRoundTime();
   FormShown = 1;
   G_Mouse.Show();
   if (G_GameHooks.OnStageWon) G_GameHooks.OnStageWon();
 }
 
-void TGame::LevelComplete() {
-  Pause(0);
-  StopSound("SOUND_CLOCK_WARNING");
+void TGame::BookRoundTime() {
+  if (RoundBooked) return;
+  RoundBooked = 1;
   int d = ElapsedPlayTime();
   float f = LevelLengthTime > 0 ? float(d) / float(LevelLengthTime) : 0;
   if (SkipRound) {
@@ -463,6 +471,13 @@ void TGame::LevelComplete() {
                std::to_string(Round) + " Time: " + std::to_string(d / 60000) + " min " +
                std::to_string((d / 1000) % 60) + " sec",
            LOG_MESSAGE, "ingame");
+}
+
+void TGame::LevelComplete() {
+  Pause(0);
+  StopSound("SOUND_CLOCK_WARNING");
+  // Booked already when the level-complete form opened (it shows the bonus).
+  BookRoundTime();
   Timer = G_Now;
   ++Round;
   Clear();
@@ -482,6 +497,12 @@ void TGame::LevelComplete() {
   if (CustomLevel && G_GameHooks.GoToMainMenu) {
     SetHided(1);
     G_GameHooks.GoToMainMenu();
+    return;
+  }
+  // The last level of the campaign is won: the closing picture and credits.
+  if (beyond && G_GameHooks.OnCampaignFinished) {
+    SetHided(1);
+    G_GameHooks.OnCampaignFinished();
     return;
   }
   if (beyond || newStage) {

@@ -74,6 +74,7 @@ class TGame : public TWidget {
   int HadDialog = 0;
   // The level-complete form (or game over) was handed to the menus.
   int FormShown = 0;
+  int RoundBooked = 0;  // this round's time went into BonusTime, the skill and the totals
   int GameOverShown = 0;
   // The level's outcome as first seen: 0 open, 1 won, 2 lost. A level never
   // ends both ways: ResolveOutcome drops the later one.
@@ -103,6 +104,8 @@ class TGame : public TWidget {
   void CompleteCheck();
   void LevelCompleteForm();
   void LevelComplete();
+  // Books this round's play time once: bonus share, skill, totals, log line.
+  void BookRoundTime();
   void Clear();
   void Restart();
   // Skips the round (after a loss); false when skipping is refused here.

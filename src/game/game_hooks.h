@@ -24,12 +24,17 @@ struct TGameHooks {
   std::function<bool()> StoryDialogOpen;
 
   // --- level complete, game over (src/menus) ---
-  // The last round of a stage was won: open the level-complete form. Plain
-  // path (not installed): the session moves on to the next level itself.
+  // The last round of a stage was won: open the level-complete form and put
+  // it in G_Game->CompleteForm; once it has left the screen the session moves
+  // on. Plain path (not installed): the session moves on to the next level
+  // itself.
   std::function<void()> OnStageWon;
   // The level was lost: open game over (retry / skip / main menu). Plain
   // path: the level restarts.
   std::function<void()> OnLevelLost;
+  // The campaign's last level was won (not a custom level): the closing
+  // picture, the score, the credits. Plain path: the last level starts again.
+  std::function<void()> OnCampaignFinished;
 
   // --- in-level menu targets (src/menus) ---
   // Open the options dialog / the help panel over the game; `onClosed` runs

@@ -1,5 +1,7 @@
 #include "menus/complete_install.h"
 
+#include "menus/game_complete.h"
+
 #include "content/res_manager.h"
 #include "game/game.h"
 #include "game/game_data.h"
@@ -52,6 +54,7 @@ void InstallCompleteScreens() {
     if (G_Game) G_Game->CompleteForm = form;
   };
   G_GameHooks.OnLevelLost = [] { ShowGameOver(); };
+  G_GameHooks.OnCampaignFinished = [] { ShowGameComplete(); };
   G_GameHooks.OpenHelp = [](std::function<void()> onClosed) { ShowHelp(std::move(onClosed)); };
   InstallScreen(TScreen::Credits, [] { return MakeCredits(); });
   G_SubmitScoreHook = [] { SubmitScore(); };

@@ -5,6 +5,7 @@
 
 #include "effects/light.h"
 #include "game/trolley.h"
+#include "shell/widget.h"
 #include "session_fixture.h"
 
 namespace velmora::test {
@@ -142,6 +143,28 @@ TEST_F(Session, RoundsFollowOneAnotherThenTheForm) {
   EXPECT_EQ(islands, 1);
   EXPECT_EQ(G_Game->Level, 4);
   EXPECT_EQ(G_Player->Data->Level, 4);
+}
+
+TEST_F(Session, ClosingTheFormMovesTheStageOnWithTheWholeBonusShown) {
+  WriteStages({1, 2});
+  float bonusWhenShown = -1;
+  int islands = 0;
+  G_GameHooks.OnStageWon = [&] {
+    bonusWhenShown = G_Game->BonusTime;  // what the form tallies
+    auto form = std::make_shared<TWidget>();
+    G_WidgetManager.AddWidget(form);
+    G_Game->CompleteForm = form;
+  };
+  G_GameHooks.GoToIsland = [&] { ++islands; };
+  Begin(1);
+  ASSERT_TRUE(RunUntil([] { return G_Game->CompleteForm != nullptr; }));
+  EXPECT_GT(bonusWhenShown, 0) << "the round's time is booked before the form opens";
+  GameFrames(300);
+  EXPECT_EQ(islands, 0) << "the stage waits while the form is up";
+  G_WidgetManager.RemoveWidget(G_Game->CompleteForm);
+  ASSERT_TRUE(RunUntil([&] { return islands > 0; }, 600));
+  EXPECT_EQ(G_Game->Level, 2);
+  EXPECT_FLOAT_EQ(G_Game->BonusTime, bonusWhenShown) << "booked once";
 }
 
 TEST_F(Session, WithoutMenusTheNextStageStartsItself) {
