@@ -251,7 +251,9 @@ TEST_F(ShellE2E, CommandLineTable) {
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.options), c.status) << c.options;
     if (!c.inOut.empty()) EXPECT_NE(ReadAll(dir / "out.txt").find(c.inOut), std::string::npos) << c.options;
-    if (!c.inErr.empty()) EXPECT_NE(Err().find(c.inErr), std::string::npos) << c.options << ": " << Err();
+    if (!c.inErr.empty()) {
+      EXPECT_NE(Err().find(c.inErr), std::string::npos) << c.options << ": " << Err();
+    }
   }
 }
 
