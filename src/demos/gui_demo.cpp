@@ -350,6 +350,8 @@ int RunGuiDemo(const std::vector<std::string>& args) {
     screen->Note("NewPlayer '" + name + "'");
   };
   G_GuiTextHook = [](int n) { return n == 43 ? std::string("That name is taken already.") : std::string(); };
+  // The controls view has no player list for a closed input box to return to.
+  G_OpenPlayerListHook = nullptr;
   RegisterProbeField("gui_events", [screen] { return std::to_string(screen->total); });
   RunMainLoop();
   ResetGuiHooks();

@@ -294,7 +294,6 @@ void TGame::Pause(int p) {
       G_Player->speed = 0;
       G_Player->enabled = 0;
     }
-    StopSound("SOUND_FROST");
   } else {
     int d = G_Now - PauseTime;
     ShiftTrolleys(d);

@@ -112,11 +112,13 @@ void TWidgetManager::MouseMove() {
 
 void TWidgetManager::MouseDown_(int button) {
   TWidgetRef w = WidgetAt(int(G_Mouse.x), int(G_Mouse.y));
-  // The press belongs to whatever lay under the pointer when the button went
-  // down, empty background included: a widget entered later with the button
-  // already held gets nothing.
-  if (OldMouseButton == 0) LastDownWidget = w;
-  if (w && LastDownWidget == w) w->MouseDown(button);
+  // A press that began on empty background belongs to nothing: a widget
+  // entered later with the button still held gets nothing.
+  if (OldMouseButton == 0) PressOnBackground = !w;
+  if (w && !PressOnBackground && (!LastDownWidget || LastDownWidget == w)) {
+    LastDownWidget = w;
+    w->MouseDown(button);
+  }
   OldMouseButton = button;
 }
 
@@ -124,6 +126,7 @@ void TWidgetManager::MouseUp(int button) {
   TWidgetRef w = LastDownWidget;
   LastDownWidget.reset();
   OldMouseButton = 0;
+  PressOnBackground = false;
   if (w) w->MouseUp(button);
 }
 
@@ -266,6 +269,7 @@ void TWidgetManager::Reset() {
   WidgetsList.Clear();
   OldMouseX = OldMouseY = 0;
   OldMouseButton = 0;
+  PressOnBackground = false;
   CurrentWidget.reset();
   LastDownWidget.reset();
   TopModalWidget.reset();

@@ -91,6 +91,7 @@ class TWidgetManager {
   int OldMouseButton = 0;
   TWidgetRef CurrentWidget;
   TWidgetRef LastDownWidget;
+  bool PressOnBackground = false;  // the held button went down over no widget
   TWidgetRef TopModalWidget;
   float fade_alpha = 0;
   float fade_speed = 0.05f;

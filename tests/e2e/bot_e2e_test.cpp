@@ -143,7 +143,7 @@ TEST_F(BotE2E, TheIdlePlayerLosesWhenTheTimeRunsOut) {
 
 TEST_F(BotE2E, ALevelThatDoesNotLoadEndsWithStatusThree) {
   std::string out;
-  int rc = Run("--bot win --level 7", out);
+  int rc = Run("--bot win --level 999", out);  // beyond every level of the data set
   EXPECT_EQ(rc, 3) << out;
   EXPECT_NE(out.find("could not be loaded"), std::string::npos);
   fs::remove(dir / "data/levels/level001.lvl");

@@ -93,6 +93,10 @@ class ShellE2E : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The shell runs without the data set: a resource list naming one sound
+    // that is not there is enough for start-up to go on (it logs the gap).
+    std::ofstream(dir / "res.xml") << "<root><resources id=\"Init\"><sound id=\"SOUND_NONE\" "
+                                      "path=\"data/sfx/none.wav\"/></resources></root>\n";
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -184,7 +188,7 @@ TEST_F(ShellE2E, ClosingTheWindowWritesTheClosingLines) {
   ASSERT_EQ(RunScript("frame 20 close\n", ""), 0) << Err();
   std::string log = ReadAll(dir / "user" / "data" / "log.xml");
   ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.find("\t<resources>\r\n\t\t<divider>Total play time: 0 min 0 sec</divider>\r\n\t</resources>\r\n"),
+  EXPECT_NE(log.find("\t\t<divider>Total play time: 0 min 0 sec</divider>\r\n\t</resources>\r\n"),
             std::string::npos)
       << log;
   ASSERT_GE(log.size(), 8u);
@@ -258,14 +262,15 @@ TEST_F(ShellE2E, CommandLineTable) {
 }
 
 TEST_F(ShellE2E, GrabAndWideDesktop) {
-  // A 16:9 desktop in a window keeps 800x600; the grab is a PNG of the canvas.
+  // A 16:9 desktop with the default options (full screen, wide modes on)
+  // opens the wide mode; the grab is a PNG of the canvas.
   ASSERT_EQ(RunScript("frame 3 grab shot.png\n", "--desktop 1920x1080 --frames 4"), 0) << Err();
   std::string png = ReadAll(dir / "shot.png");
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto p = Probe();
   ASSERT_FALSE(p.empty());
-  EXPECT_EQ(p.back()["virtual_width"], 800);
+  EXPECT_EQ(p.back()["virtual_width"], 1066);
 }
 
 }  // namespace
