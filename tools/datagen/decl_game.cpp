@@ -2,6 +2,8 @@
 // the crane, trolleys, floor, bricks, the interface panels and clock, the
 // backgrounds and the small pictures of the visual effects.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "decl_util.h"
 
@@ -360,24 +362,113 @@ void PaintWheel(cairo_t* cr, int, int w, int h) {
   ShadedFillRound(cr, pal::kSteel, cx, cy, r * 0.2, 1.5);
 }
 
-void PaintBrick(cairo_t* cr, int, int w, int h, RGB col, bool ice) {
-  RoundRect(cr, 1.5, 1.5, w - 3, h - 3, 5);
-  if (ice) {
-    cairo_set_source_rgba(cr, 0.75, 0.9, 1, 0.92);
+// One stone of the brick wall seen from the front (a 48 x 48 cell): a whole
+// brick over two half bricks, so a wall of cells reads as laid masonry.
+// Frames: 0 whole, 1 cracked, 2 broken (chips knocked out, deep cracks).
+void BrickCrack(cairo_t* cr, Rng& rng, double x, double y, double dir, int steps, double len, RGB dark,
+                double width) {
+  std::vector<std::pair<double, double>> pts{{x, y}};
+  for (int i = 0; i < steps; ++i) {
+    dir += rng.Uniform(-0.7, 0.7);
+    x += std::cos(dir) * len;
+    y += std::sin(dir) * len;
+    pts.push_back({x, y});
+  }
+  auto path = [&](double dx, double dy) {
+    cairo_move_to(cr, pts[0].first + dx, pts[0].second + dy);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].first + dx, pts[i].second + dy);
+  };
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  path(0.8, 0.8);  // the lit lower edge of the crack
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_set_line_width(cr, width * 0.7);
+  cairo_stroke(cr);
+  path(0, 0);
+  SetColor(cr, dark, 0.9);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void PaintBrick(cairo_t* cr, int frame, int w, int h, RGB col, bool ice) {
+  const RGB mortar = ice ? Hex(0x7FB4D6) : Darken(col, 0.45);
+  const RGB dark = ice ? Hex(0x2F6E98) : Darken(col, 0.6);
+  // Mortar bed behind the stones.
+  RoundRect(cr, 1, 1, w - 2, h - 2, 4);
+  SetColor(cr, mortar, ice ? 0.8 : 1.0);
+  cairo_fill(cr);
+  const double g = 1.5;  // half the joint
+  struct Stone { double x, y, w, h; };
+  const Stone stones[3] = {{1 + g, 1 + g, w - 2 - 2 * g, h / 2.0 - 1 - 2 * g},
+                           {1 + g, h / 2.0 + g, w / 2.0 - 1 - 2 * g, h / 2.0 - 1 - 2 * g},
+                           {w / 2.0 + g, h / 2.0 + g, w / 2.0 - 1 - 2 * g, h / 2.0 - 1 - 2 * g}};
+  Rng rng(uint32_t(col.r * 997 + col.g * 131 + (ice ? 7 : 0)));
+  for (int i = 0; i < 3; ++i) {
+    const Stone& s = stones[i];
+    RGB c = ice ? Mix(pal::kIce, pal::kSnow, 0.35 + 0.12 * i) : Mix(col, Darken(col, 0.2), 0.3 * (i % 2));
+    RoundRect(cr, s.x, s.y, s.w, s.h, 3.5);
+    if (ice) {
+      cairo_pattern_t* p = cairo_pattern_create_linear(s.x, s.y, s.x + s.w * 0.4, s.y + s.h);
+      cairo_pattern_add_color_stop_rgba(p, 0, 0.93, 0.98, 1, 0.95);
+      cairo_pattern_add_color_stop_rgba(p, 0.5, c.r, c.g, c.b, 0.9);
+      cairo_pattern_add_color_stop_rgba(p, 1, 0.45, 0.7, 0.88, 0.92);
+      cairo_set_source(cr, p);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(p);
+      SetColor(cr, Hex(0x4F8FB8));
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+      // A glassy streak.
+      cairo_move_to(cr, s.x + 4, s.y + s.h - 4);
+      cairo_line_to(cr, s.x + s.w * 0.45, s.y + 3);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    } else {
+      ShadedFill(cr, c, s.x, s.y, s.w, s.h, 1.2);
+      // Bevel: light top edge, dark bottom edge.
+      cairo_move_to(cr, s.x + 3, s.y + 1.8);
+      cairo_line_to(cr, s.x + s.w - 3, s.y + 1.8);
+      cairo_set_source_rgba(cr, 1, 0.95, 0.85, 0.45);
+      cairo_set_line_width(cr, 1.4);
+      cairo_stroke(cr);
+      for (int k = 0; k < 4; ++k) {
+        Ellipse(cr, rng.Uniform(s.x + 3, s.x + s.w - 3), rng.Uniform(s.y + 4, s.y + s.h - 3), rng.Uniform(0.8, 1.8),
+                rng.Uniform(0.7, 1.4));
+        SetColor(cr, Darken(c, 0.28), 0.55);
+        cairo_fill(cr);
+      }
+    }
+  }
+  if (frame <= 0) return;
+  Rng crack(1234u + (ice ? 9u : 0u) + uint32_t(col.g * 100));
+  // Cracked: a crack across the top stone and one into a lower stone.
+  BrickCrack(cr, crack, w * 0.58, 3, 1.9, 5, 4.2, dark, 1.4);
+  BrickCrack(cr, crack, w * 0.30, h * 0.55, 1.2, 4, 4.0, dark, 1.3);
+  if (frame == 1) return;
+  // Broken: corners knocked out, deep cracks, a loose chip.
+  const double chips[3][6] = {{w - 1.0, 1, w - 15.0, 1, w - 1.0, 17},
+                              {1, h - 1.0, 1, h - 18.0, 14, h - 1.0},
+                              {w * 0.5 - 6, h * 0.5 - 2, w * 0.5 + 7, h * 0.5 - 2, w * 0.5 + 1, h * 0.5 + 8}};
+  for (const auto& c : chips) {
+    // A jagged notch: the stone is gone, the torn edge shows darker.
+    cairo_move_to(cr, c[0], c[1]);
+    cairo_line_to(cr, (c[0] + c[2]) / 2 + 1.5, (c[1] + c[3]) / 2 + 2.5);
+    cairo_line_to(cr, c[2], c[3]);
+    cairo_line_to(cr, (c[2] + c[4]) / 2 + 2, (c[3] + c[5]) / 2 - 1.5);
+    cairo_line_to(cr, c[4], c[5]);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x4F8FB8));
-    cairo_set_line_width(cr, 2);
+    cairo_restore(cr);
+    SetColor(cr, dark, 0.9);
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    Gloss(cr, 0, 0, w, h, 0.7);
-    return;
   }
-  ShadedFill(cr, col, 0, 0, w, h, 2);
-  Rng rng(uint32_t(col.r * 1000));
-  for (int i = 0; i < 5; ++i) {
-    Ellipse(cr, rng.Uniform(6, w - 6), rng.Uniform(5, h - 5), rng.Uniform(1, 2.5), rng.Uniform(1, 2));
-    SetColor(cr, Darken(col, 0.25), 0.6);
-    cairo_fill(cr);
-  }
+  BrickCrack(cr, crack, w * 0.2, 4, 1.0, 5, 4.5, dark, 1.8);
+  BrickCrack(cr, crack, w * 0.85, h * 0.55, 2.2, 5, 4.0, dark, 1.8);
+  BrickCrack(cr, crack, w * 0.55, h * 0.62, 1.6, 4, 4.0, dark, 1.5);
 }
 
 void PaintWaterTex(cairo_t* cr, int, int w, int h, bool big) {
@@ -589,11 +680,11 @@ void DeclareGame(Manifest& m) {
     RoundRect(cr, 2, h / 2.0 - 8, 36, 16, 5);
     ShadedFill(cr, pal::kSteel, 2, h / 2.0 - 8, 36, 16, 2);
   });
-  m.Image("IMAGE_BRICK_01", I, d + "brick_01.png", 48, 24)
+  m.Image("IMAGE_BRICK_01", I, d + "brick_01.png", 48, 48).Strip(3)
       .Paint([](cairo_t* cr, int f, int w, int h) { PaintBrick(cr, f, w, h, pal::kCliff, false); });
-  m.Image("IMAGE_BRICK_02", I, d + "brick_02.png", 48, 24)
+  m.Image("IMAGE_BRICK_02", I, d + "brick_02.png", 48, 48).Strip(3)
       .Paint([](cairo_t* cr, int f, int w, int h) { PaintBrick(cr, f, w, h, Hex(0xB0733E), false); });
-  m.Image("IMAGE_BRICK_ICE", I, d + "brick_ice.png", 48, 24)
+  m.Image("IMAGE_BRICK_ICE", I, d + "brick_ice.png", 48, 48).Strip(3)
       .Paint([](cairo_t* cr, int f, int w, int h) { PaintBrick(cr, f, w, h, pal::kIce, true); });
 
   // The in-game interface.
