@@ -1,9 +1,15 @@
-// Integrated loudness (LUFS) of interleaved float audio: K-weighting, 400 ms
-// blocks with 75 % overlap, absolute gate at -70 LUFS and relative gate at
-// -10 LU. Header-only so that the tests measure with the same code.
+// Loudness of interleaved float audio, all on the K-weighted signal:
+// - integrated loudness (LUFS) for the music: 400 ms blocks with 75 %
+//   overlap, absolute gate at -70 LUFS and relative gate at -10 LU;
+// - the loudest window level for the sound effects: the mean square over a
+//   sliding window (400 ms "momentary", 3 s "short-term");
+// - the share of a sound's energy above a frequency (from its spectrum).
+// Header-only so that the tests measure with the same code.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 namespace velmora::datagen::synth {
@@ -42,6 +48,99 @@ inline Biquad KHighPass(double rate) {
   double k = std::tan(pi * f0 / rate);
   double a0 = 1.0 + k / q + k * k;
   return Biquad(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
+}
+
+// The K-weighted signal summed over channels as energy: one value per frame,
+// the sum of the squared weighted samples of all channels.
+inline std::vector<double> KWeightedEnergy(const std::vector<float>& interleaved, int channels, int rate) {
+  std::vector<double> e;
+  if (channels <= 0) return e;
+  const size_t frames = interleaved.size() / channels;
+  e.assign(frames, 0.0);
+  for (int c = 0; c < channels; ++c) {
+    Biquad shelf = KShelf(rate), hp = KHighPass(rate);
+    for (size_t i = 0; i < frames; ++i) {
+      double y = hp.Process(shelf.Process(interleaved[i * channels + c]));
+      e[i] += y * y;
+    }
+  }
+  return e;
+}
+
+inline double EnergyToLufs(double mean_square) {
+  return mean_square > 0 ? -0.691 + 10.0 * std::log10(mean_square) : -100.0;
+}
+
+// The loudest level (LUFS) of a window of `window` seconds slid over the
+// sound in steps of `step` seconds. A window reaching past the end counts
+// the missing part as silence, so a 50 ms click is measured as 50 ms of
+// sound in the window, the way a listener hears it against a longer sound.
+// -100 for silence or empty input.
+inline double MaxWindowLoudness(const std::vector<float>& interleaved, int channels, int rate, double window,
+                                double step) {
+  std::vector<double> e = KWeightedEnergy(interleaved, channels, rate);
+  if (e.empty() || rate <= 0 || window <= 0) return -100.0;
+  const size_t win = std::max<size_t>(1, static_cast<size_t>(window * rate + 0.5));
+  const size_t hop = std::max<size_t>(1, static_cast<size_t>(step * rate + 0.5));
+  std::vector<double> prefix(e.size() + 1, 0.0);
+  for (size_t i = 0; i < e.size(); ++i) prefix[i + 1] = prefix[i] + e[i];
+  double best = 0;
+  for (size_t start = 0;; start += hop) {
+    const size_t end = std::min(e.size(), start + win);
+    best = std::max(best, (prefix[end] - prefix[start]) / static_cast<double>(win));
+    if (end == e.size()) break;
+  }
+  return EnergyToLufs(best);
+}
+
+// The loudest 400 ms window ("momentary" level), stepped by 10 ms: the
+// level the sound effects are matched on.
+inline double MaxMomentaryLoudness(const std::vector<float>& interleaved, int channels, int rate) {
+  return MaxWindowLoudness(interleaved, channels, rate, 0.4, 0.01);
+}
+
+// The loudest 3 s window ("short-term" level), stepped by 100 ms.
+inline double MaxShortTermLoudness(const std::vector<float>& interleaved, int channels, int rate) {
+  return MaxWindowLoudness(interleaved, channels, rate, 3.0, 0.1);
+}
+
+// The share (0..1) of a mono signal's energy at or above `hz`, from its
+// spectrum (the whole signal, zero-padded to a power of two). 0 for silence.
+inline double EnergyShareAbove(const std::vector<float>& mono, int rate, double hz) {
+  if (mono.empty() || rate <= 0) return 0.0;
+  size_t n = 1;
+  while (n < mono.size()) n <<= 1;
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < mono.size(); ++i) a[i] = mono[i];
+  // Iterative radix-2 FFT.
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  const double pi = 3.14159265358979323846;
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> w(std::cos(-2 * pi / len), std::sin(-2 * pi / len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> wk(1.0, 0.0);
+      for (size_t k = 0; k < len / 2; ++k) {
+        std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+        wk *= w;
+      }
+    }
+  }
+  // Bins 0..n/2 (the upper half mirrors them for a real signal).
+  double total = 0, high = 0;
+  for (size_t k = 0; k <= n / 2; ++k) {
+    const double weight = (k == 0 || k == n / 2) ? 1.0 : 2.0;
+    const double p = std::norm(a[k]) * weight;
+    total += p;
+    if (static_cast<double>(k) * rate / n >= hz) high += p;
+  }
+  return total > 0 ? high / total : 0.0;
 }
 
 // Integrated loudness in LUFS; -70 or below for silence.

@@ -92,7 +92,12 @@ bool GenerateMedia(const std::string& root, int jobs) {
     });
   tasks.push_back([sfx](std::string& err) {
     for (const SoundDef& s : SoundList()) {
-      std::vector<uint8_t> wav = EncodeWav(RenderSound(s.id), synth::kRate);
+      std::vector<float> pcm = RenderSound(s.id);
+      if (pcm.empty()) {
+        err = "sound " + s.id + " has no recipe or no loudness family";
+        return false;
+      }
+      std::vector<uint8_t> wav = EncodeWav(pcm, synth::kRate);
       if (!WriteBytes(sfx + "/" + SoundFileName(s.id), wav.data(), wav.size(), err)) return false;
     }
     return true;

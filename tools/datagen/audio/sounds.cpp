@@ -1,6 +1,7 @@
 // Sound effects: each one is a short recipe over a few voices (tones with
-// glides and FM, filtered noise, knocks, pops, chimes, thuds). The result is
-// cleaned of DC, normalised to -1 dBFS and given 5 ms fades.
+// glides and FM, filtered noise, knocks, pops, chimes, thuds, crackle). The
+// result is cleaned of DC and given 5 ms fades, then matched on loudness to
+// its family's target with a look-ahead limiter keeping peaks at -1 dBFS.
 #include "audio/sounds.h"
 
 #include <cctype>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <map>
 
+#include "audio/loudness.h"
+#include "audio/sound_families.h"
 #include "audio/synth.h"
 
 namespace velmora::datagen {
@@ -74,15 +77,57 @@ class Sfx {
     Noise(at, 0.03, amp * 0.5, 0.0005, 0.006, f * 4, f * 3, 1.5, Band::Band);
   }
 
-  // A bubbly pop: a quick upward glide with a fast decay.
+  // A bubbly pop: a quick upward glide with a fast decay, a wet overtone
+  // and a tiny click so that it reads on small speakers.
   void Pop(double at, double f, double amp) {
     Tone(at, 0.14, f * 0.6, f * 1.6, 0.05, amp, 0.002, 0.035, 0, 0, 1, 0.3);
+    Tone(at, 0.1, f * 1.8, f * 4.2, 0.05, amp * 0.3, 0.002, 0.025);
+    Click(at, 3200, amp * 0.35);
   }
 
-  // A low thud for landings.
+  // A short bright tick of band-limited noise: the contact of a hit.
+  void Click(double at, double centre, double amp) {
+    Noise(at, 0.025, amp, 0.0003, 0.004, centre, centre * 0.8, 1.2, Band::Band);
+  }
+
+  // A low thud for landings: the low body keeps the weight, a struck
+  // attack (FM that dies within tens of milliseconds), a mid ring and a
+  // gritty contact give it an edge that small speakers still play.
   void Thud(double at, double f, double amp) {
-    Tone(at, 0.4, f * 2.2, f, 0.05, amp, 0.002, 0.11, 0, 0, 1, 0.4);
+    Tone(at, 0.4, f * 2.2, f, 0.05, amp, 0.002, 0.11, 1.0, 3.5, 0.03, 0.4);
+    Tone(at, 0.2, f * 8.3, f * 7.9, 0.03, amp * 0.5, 0.001, 0.06);
+    Tone(at, 0.12, f * 13.7, f * 13.1, 0.02, amp * 0.3, 0.001, 0.035);
     Noise(at, 0.15, amp * 0.6, 0.001, 0.03, 900, 200, 0.7, Band::Low);
+    Noise(at, 0.14, amp * 4.0, 0.0005, 0.04, 1800, 900, 1.0, Band::Band);
+    Click(at, 3500, amp * 2.5);
+  }
+
+  // Crackle: `count` random ticks of bright noise over [at, at + len],
+  // each with a random pitch and a level scaled by `shape(x)` (x in 0..1
+  // over the span).
+  void Crackle(double at, double len, int count, double amp, double lo, double hi,
+               const std::function<double(double)>& shape) {
+    for (int i = 0; i < count; ++i) {
+      double x = rng_.Uniform();
+      double centre = lo + (hi - lo) * rng_.Uniform();
+      double a = amp * (0.4 + 0.6 * rng_.Uniform()) * shape(x);
+      Noise(at + x * len, 0.02, a, 0.0002, 0.003, centre, centre, 2.0, Band::Band);
+    }
+  }
+
+  // Amplitude wobble over [at, at + len] at `hz`: 0 depth leaves it alone,
+  // 1 swings the level from full to silence.
+  void Tremolo(double at, double len, double hz, double depth) {
+    size_t s0 = Index(at), n = static_cast<size_t>(len * kRate);
+    for (size_t i = 0; i < n && s0 + i < buf_.size(); ++i)
+      buf_[s0 + i] *= 1.0 - depth * 0.5 * (1.0 + Sine(hz * static_cast<double>(i) / kRate));
+  }
+
+  // Soft saturation over [at, at + len]: adds harmonics to a low growl.
+  void Drive(double at, double len, double drive) {
+    size_t s0 = Index(at), n = static_cast<size_t>(len * kRate);
+    const double norm = 1.0 / std::tanh(drive);
+    for (size_t i = s0; i < s0 + n && i < buf_.size(); ++i) buf_[i] = std::tanh(drive * buf_[i]) * norm;
   }
 
   // A glassy chime: inharmonic partials with long, unequal decays.
@@ -153,23 +198,48 @@ std::vector<float> BlockRemove(const std::string& name, int level) {
   return s.Finish();
 }
 
-// A looping hum made of whole cycles over exactly `seconds`, so that the
-// last sample leads smoothly into the first.
-std::vector<float> LoopHum(const std::string& name, double seconds) {
+// The ray's loop over exactly `seconds`: a buzzing 110 Hz voice rich in
+// overtones whose bright band sweeps up and down twice per loop, a slow
+// warble, a beating shimmer and crackle. Every part repeats a whole number
+// of times per loop and the crackle wraps around, so the last sample leads
+// smoothly into the first.
+std::vector<float> RayLoop(const std::string& name, double seconds) {
   Sfx s(seconds, name);
   auto& b = s.raw();
   b.resize(static_cast<size_t>(seconds * kRate));
-  const double n = static_cast<double>(b.size());
-  // Cycle counts over the loop: a low hum, a beating pair and a shimmer.
-  const struct { double cycles, amp; } parts[] = {
-      {110 * seconds, 0.5}, {220 * seconds, 0.25}, {221 * seconds, 0.25}, {331 * seconds, 0.12},
-      {880 * seconds, 0.05}, {883 * seconds, 0.05}};
-  for (size_t i = 0; i < b.size(); ++i) {
+  const size_t len = b.size();
+  const double n = static_cast<double>(len);
+  const double base = std::round(110 * seconds);  // cycles of the voice per loop
+  const double warble = std::round(7 * seconds), sweep = std::round(2 * seconds);
+  const double wobble = std::round(31 * seconds);
+  for (size_t i = 0; i < len; ++i) {
     double x = i / n;
-    double trem = 0.85 + 0.15 * Sine(x * 4);  // four slow wobbles per loop
-    double v = 0;
-    for (const auto& p : parts) v += p.amp * Sine(x * std::round(p.cycles));
-    b[i] = v * trem;
+    // Vibrato of about +-4 Hz: a phase offset that repeats `warble` times.
+    double phase = base * x + (4.0 * seconds / (kTwoPi * warble)) * Sine(warble * x);
+    double centre = 1400 + 900 * Sine(sweep * x);  // the bright band, 500..2300 Hz
+    double v = 0.45 * Sine(phase);
+    for (int k = 2; k <= 28; ++k) {
+      double d = (k * 110.0 - centre) / 380.0;
+      double w = 0.35 * std::exp(-d * d) + 0.12 / k;
+      v += w * Sine(k * phase);
+    }
+    v += 0.08 * (Sine(std::round(1760 * seconds) * x) + Sine(std::round(1767 * seconds) * x));
+    v *= 0.8 + 0.2 * Sine(wobble * x);
+    b[i] = v;
+  }
+  // Crackle: short bright ticks, wrapped around the loop.
+  Rng& rng = s.rng();
+  const int ticks = static_cast<int>(70 * seconds);
+  const size_t tick_len = static_cast<size_t>(0.008 * kRate);
+  for (int t = 0; t < ticks; ++t) {
+    size_t at = static_cast<size_t>(rng.Uniform() * n);
+    double amp = 0.5 + 0.7 * rng.Uniform();
+    double prev = 0;
+    for (size_t j = 0; j < tick_len; ++j) {
+      double r = rng.Bipolar();
+      b[(at + j) % len] += amp * (r - prev) * 0.5 * std::exp(-static_cast<double>(j) / (0.0015 * kRate));
+      prev = r;
+    }
   }
   return s.Finish(false);
 }
@@ -196,8 +266,9 @@ const std::map<std::string, Recipe>& Recipes() {
       {"BLOCK_RELEASE",
        [](const std::string& n) {
          Sfx s(0.25, n);
-         s.Tone(0, 0.25, 440, 260, 0.15, 0.7, 0.003, 0.07, 2.0, 0.8, 0.05, 0.3);
-         s.Noise(0, 0.06, 0.15, 0.002, 0.015, 2500, 800, 0.8, Band::Band);
+         s.Tone(0, 0.25, 440, 260, 0.15, 0.7, 0.003, 0.07, 2.0, 0.8, 0.05, 0.6);
+         s.Tone(0, 0.2, 1320, 780, 0.15, 0.3, 0.003, 0.05, 2.0, 0.5, 0.05);
+         s.Noise(0, 0.06, 1.5, 0.002, 0.02, 2500, 800, 0.8, Band::Band);
          return s.Finish();
        }},
       {"BLOCK_REMOVE_01", [](const std::string& n) { return BlockRemove(n, 1); }},
@@ -209,7 +280,8 @@ const std::map<std::string, Recipe>& Recipes() {
          Sfx s(1.0, n);
          s.Thud(0, 55, 0.9);
          s.Noise(0, 1.0, 0.9, 0.002, 0.18, 3000, 150, 0.8, Band::Low);
-         s.Noise(0.01, 0.3, 0.25, 0.001, 0.05, 5000, 1500, 0.7, Band::Band);
+         s.Noise(0.01, 0.3, 2.0, 0.001, 0.06, 5000, 1500, 0.7, Band::Band);
+         s.Crackle(0.01, 0.7, 40, 1.5, 1500, 5000, [](double x) { return 1.0 - 0.8 * x; });
          return s.Finish();
        }},
       {"BONUS_PARABOMB",
@@ -233,6 +305,12 @@ const std::map<std::string, Recipe>& Recipes() {
          s.Tone(0, 1.3, 98, 62, 1.0, 0.7, 0.05, 0.5, 0.5, 4.0, 0.6, 0.6);
          s.Tone(0, 1.3, 147, 92, 1.0, 0.35, 0.08, 0.45, 1.0, 2.0, 0.5);
          s.Noise(0, 1.2, 0.3, 0.05, 0.4, 600, 200, 1.5, Band::Band);
+         s.Drive(0, 1.3, 3.0);  // a growl: the low voice grows overtones
+         // The roar in the throat: a rough mid band, shaken at 23 Hz.
+         s.Noise(0, 1.2, 4.0, 0.05, 0.45, 1500, 700, 1.0, Band::Band);
+         s.Noise(0, 1.0, 1.5, 0.03, 0.3, 3500, 1800, 1.2, Band::Band);
+         s.Tremolo(0, 1.3, 23, 0.5);
+         s.Crackle(0, 0.9, 30, 1.2, 1500, 4500, [](double x) { return 1.0 - 0.7 * x; });
          return s.Finish();
        }},
       {"BRICK_EXPLOSION",
@@ -241,16 +319,19 @@ const std::map<std::string, Recipe>& Recipes() {
          s.Thud(0, 80, 0.6);
          for (int i = 0; i < 9; ++i) {
            double at = 0.02 + i * 0.05 + s.rng().Uniform() * 0.03;
-           s.Noise(at, 0.12, 0.45 - i * 0.03, 0.001, 0.02, 900 + s.rng().Uniform() * 1500, 600, 2.5,
+           s.Noise(at, 0.12, 1.8 - i * 0.12, 0.001, 0.02, 900 + s.rng().Uniform() * 1500, 600, 2.5,
                    Band::Band);
          }
+         s.Crackle(0.01, 0.5, 30, 1.5, 1500, 5000, [](double x) { return 1.0 - 0.8 * x; });
          return s.Finish();
        }},
       {"BRICK_FALL",
        [](const std::string& n) {
          Sfx s(0.45, n);
          s.Thud(0, 70, 0.8);
-         s.Noise(0.02, 0.2, 0.25, 0.002, 0.04, 1200, 500, 2.0, Band::Band);
+         s.Knock(0.005, 620, 0.5);  // the brick's own clack
+         s.Noise(0.02, 0.2, 2.0, 0.002, 0.05, 1200, 500, 2.0, Band::Band);
+         s.Crackle(0.01, 0.15, 8, 1.2, 1800, 4500, [](double x) { return 1.0 - 0.6 * x; });
          return s.Finish();
        }},
       {"BT_CLICK",
@@ -264,7 +345,9 @@ const std::map<std::string, Recipe>& Recipes() {
          Sfx s(0.9, n);
          for (int i = 0; i < 3; ++i) {
            s.Knock(i * 0.22, 300 + i * 15, 0.8);
-           s.Noise(i * 0.22 + 0.01, 0.15, 0.2, 0.002, 0.04, 2500, 1000, 1.0, Band::Band);
+           s.Knock(i * 0.22, 900 + i * 40, 0.35);
+           s.Noise(i * 0.22 + 0.01, 0.15, 2.0, 0.002, 0.05, 2500, 1000, 1.0, Band::Band);
+           s.Click(i * 0.22, 3000, 1.2);
          }
          return s.Finish();
        }},
@@ -306,9 +389,10 @@ const std::map<std::string, Recipe>& Recipes() {
        }},
       {"COMICS_CLICK",
        [](const std::string& n) {
-         Sfx s(0.07, n);
-         s.Noise(0, 0.05, 0.6, 0.0005, 0.008, 3500, 2000, 1.0, Band::Band);
-         s.Tone(0, 0.05, 1200, 900, 0.02, 0.4, 0.0005, 0.01);
+         Sfx s(0.09, n);
+         s.Noise(0, 0.07, 1.5, 0.0005, 0.015, 3500, 2000, 1.0, Band::Band);
+         s.Tone(0, 0.07, 1200, 900, 0.02, 0.5, 0.0005, 0.02);
+         s.Tone(0, 0.05, 2400, 1800, 0.02, 0.15, 0.0005, 0.012);
          return s.Finish();
        }},
       {"COMICS_EXPLOSION",
@@ -323,15 +407,19 @@ const std::map<std::string, Recipe>& Recipes() {
        [](const std::string& n) {
          Sfx s(0.35, n);
          s.Thud(0, 110, 0.7);
-         s.Noise(0, 0.15, 0.5, 0.0005, 0.025, 1800, 900, 3.0, Band::Band);
+         s.Knock(0, 780, 0.4);
+         s.Noise(0, 0.15, 2.0, 0.0005, 0.03, 1800, 900, 3.0, Band::Band);
+         s.Crackle(0.005, 0.12, 6, 1.0, 2000, 5000, [](double x) { return 1.0 - 0.5 * x; });
          return s.Finish();
        }},
       {"COMICS_STONE_02",
        [](const std::string& n) {
          Sfx s(0.35, n);
          s.Thud(0, 95, 0.7);
-         s.Noise(0, 0.15, 0.5, 0.0005, 0.03, 1400, 700, 3.0, Band::Band);
-         s.Noise(0.06, 0.1, 0.25, 0.0005, 0.02, 2200, 1200, 3.0, Band::Band);
+         s.Knock(0, 690, 0.4);
+         s.Noise(0, 0.15, 2.0, 0.0005, 0.035, 1400, 700, 3.0, Band::Band);
+         s.Noise(0.06, 0.1, 1.2, 0.0005, 0.025, 2200, 1200, 3.0, Band::Band);
+         s.Crackle(0.005, 0.15, 8, 1.0, 1800, 4500, [](double x) { return 1.0 - 0.5 * x; });
          return s.Finish();
        }},
       {"COMPLETE_CLOCK",
@@ -356,9 +444,10 @@ const std::map<std::string, Recipe>& Recipes() {
        }},
       {"DIALOG_PRINT",
        [](const std::string& n) {
-         Sfx s(0.035, n);
-         s.Tone(0, 0.03, 1500, 1300, 0.01, 0.5, 0.0005, 0.007);
-         s.Noise(0, 0.02, 0.2, 0.0005, 0.004, 4000, 3000, 1.0, Band::Band);
+         Sfx s(0.05, n);
+         s.Tone(0, 0.045, 1500, 1300, 0.01, 0.5, 0.0005, 0.012);
+         s.Tone(0, 0.03, 3000, 2600, 0.01, 0.12, 0.0005, 0.008);
+         s.Noise(0, 0.02, 0.6, 0.0005, 0.005, 4000, 3000, 1.0, Band::Band);
          return s.Finish();
        }},
       {"FLOOR",
@@ -366,7 +455,13 @@ const std::map<std::string, Recipe>& Recipes() {
          Sfx s(0.7, n);
          s.Tone(0, 0.7, 62, 66, 0.7, 0.5, 0.06, 0.3, 1.5, 2.0, 0.4, 0.5);
          s.Noise(0, 0.7, 0.4, 0.05, 0.3, 500, 350, 2.0, Band::Band);
+         s.Drive(0, 0.7, 2.0);
+         // Stone grinding on stone: a gritty mid band that judders, and grit.
+         s.Noise(0, 0.7, 3.5, 0.04, 0.3, 1300, 800, 1.2, Band::Band);
+         s.Tremolo(0, 0.7, 17, 0.6);
+         s.Crackle(0, 0.55, 25, 1.0, 1500, 4500, [](double x) { return 1.0 - 0.6 * x; });
          s.Knock(0, 160, 0.4);
+         s.Knock(0, 480, 0.4);
          return s.Finish();
        }},
       {"FLYING_TEXT",
@@ -387,7 +482,8 @@ const std::map<std::string, Recipe>& Recipes() {
        [](const std::string& n) {
          Sfx s(0.16, n);
          s.Pop(0, 260, 0.8);
-         s.Noise(0, 0.05, 0.2, 0.001, 0.01, 1200, 600, 2.0, Band::Band);
+         s.Pop(0.01, 780, 0.45);
+         s.Noise(0, 0.05, 1.5, 0.001, 0.012, 1200, 600, 2.0, Band::Band);
          return s.Finish();
        }},
       {"PARAZITE_REMOVE",
@@ -424,23 +520,37 @@ const std::map<std::string, Recipe>& Recipes() {
        [](const std::string& n) {
          Sfx s(0.55, n);
          s.Noise(0, 0.4, 0.4, 0.03, 0.2, 300, 900, 3.0, Band::Band);
+         s.Noise(0, 0.4, 2.5, 0.03, 0.2, 700, 1800, 2.0, Band::Band);
          s.Tone(0, 0.4, 70, 90, 0.4, 0.3, 0.03, 0.2, 2.0, 1.5, 0.3);
          s.Knock(0.4, 200, 0.7);
+         s.Knock(0.4, 640, 0.4);
+         s.Click(0.4, 3000, 1.2);
          return s.Finish();
        }},
-      {"RAY", [](const std::string& n) { return LoopHum(n, 1.0); }},
+      {"RAY", [](const std::string& n) { return RayLoop(n, 1.0); }},
       {"RAY_END",
        [](const std::string& n) {
          Sfx s(0.5, n);
-         s.Tone(0, 0.5, 660, 110, 0.4, 0.6, 0.002, 0.15, 1.0, 2.0, 0.2);
+         // The beam collapses: a falling buzz, a resonant sweep down and
+         // crackle that dies away, closed by a small zap.
+         s.Tone(0, 0.5, 660, 110, 0.4, 0.6, 0.002, 0.15, 1.0, 2.0, 0.2, 0.5);
          s.Noise(0, 0.2, 0.15, 0.001, 0.05, 3000, 500, 1.0, Band::Band);
+         s.Noise(0, 0.45, 2.0, 0.002, 0.15, 4000, 300, 5.0, Band::Band);
+         s.Tremolo(0, 0.5, 26, 0.4);
+         s.Crackle(0, 0.35, 25, 1.2, 2000, 6000, [](double x) { return 1.0 - x; });
+         s.Pop(0.36, 900, 0.3);
          return s.Finish();
        }},
       {"RAY_START",
        [](const std::string& n) {
          Sfx s(0.8, n);
-         s.Tone(0, 0.8, 110, 660, 0.7, 0.5, 0.3, 0.5, 2.0, 1.5, 1.0);
+         // The beam charges: a rising buzz, a resonant sweep climbing with
+         // it, a quickening flutter and crackle that thickens.
+         s.Tone(0, 0.8, 110, 660, 0.7, 0.5, 0.3, 0.5, 2.0, 1.5, 1.0, 0.6);
          s.Tone(0, 0.8, 220, 1320, 0.7, 0.15, 0.4, 0.5);
+         s.Noise(0, 0.8, 2.0, 0.4, 0.6, 400, 3500, 5.0, Band::Band);
+         s.Tremolo(0, 0.8, 21, 0.35);
+         s.Crackle(0.1, 0.7, 35, 1.2, 2000, 6000, [](double x) { return 0.3 + 0.7 * x; });
          return s.Finish();
        }},
       {"REDLINE_WARNING",
@@ -490,7 +600,11 @@ const std::map<std::string, Recipe>& Recipes() {
        [](const std::string& n) {
          Sfx s(0.9, n);
          s.Noise(0, 0.85, 0.5, 0.08, 0.4, 250, 500, 2.0, Band::Band);
-         for (int i = 0; i < 6; ++i) s.Knock(0.05 + i * 0.13, 180, 0.25);
+         s.Noise(0, 0.85, 2.0, 0.08, 0.4, 700, 1300, 1.5, Band::Band);  // wheels on rails
+         for (int i = 0; i < 6; ++i) {
+           s.Knock(0.05 + i * 0.13, 180, 0.25);
+           s.Knock(0.05 + i * 0.13, 560, 0.25);
+         }
          s.Tone(0.1, 0.3, 1800, 2100, 0.3, 0.08, 0.05, 0.1, 1.01, 1.0, 0.3);  // squeak
          return s.Finish();
        }},
@@ -506,6 +620,44 @@ const std::map<std::string, Recipe>& Recipes() {
   return r;
 }
 
+// A look-ahead limiter: the gain reaches what the loudest peak needs 2 ms
+// before it and recovers with a 40 ms time constant, so that no sample
+// passes `ceiling` and the shape of the sound is kept.
+void Limit(std::vector<float>& s, double ceiling) {
+  const size_t n = s.size();
+  if (n == 0) return;
+  std::vector<double> g(n);
+  for (size_t i = 0; i < n; ++i) {
+    double a = std::fabs(s[i]);
+    g[i] = a > ceiling ? ceiling / a : 1.0;
+  }
+  const double attack_step = 1.0 / (0.002 * kRate);
+  for (size_t i = n - 1; i-- > 0;) g[i] = std::min(g[i], g[i + 1] + attack_step);
+  const double release = 1.0 - std::exp(-1.0 / (0.04 * kRate));
+  for (size_t i = 1; i < n; ++i) g[i] = std::min(g[i], g[i - 1] + (1.0 - g[i - 1]) * release);
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<float>(s[i] * g[i]);
+}
+
+// Brings the loudest 400 ms window to `target` LUFS with peaks at most at
+// -1 dBFS. A loop is only scaled (a limiter would mark its seam).
+void MatchLoudness(std::vector<float>& s, double target, bool loop) {
+  const double ceiling = DbToGain(-1.0);
+  for (int pass = 0; pass < 8; ++pass) {
+    double level = MaxMomentaryLoudness(s, 1, kRate);
+    if (level <= -100.0) return;
+    double gain = DbToGain(target - level);
+    if (std::fabs(target - level) < 0.02 && Peak(s) <= ceiling) return;
+    for (float& v : s) v = static_cast<float>(v * gain);
+    if (Peak(s) <= ceiling) return;
+    if (loop) {
+      gain = ceiling / Peak(s);
+      for (float& v : s) v = static_cast<float>(v * gain);
+      return;
+    }
+    Limit(s, ceiling);
+  }
+}
+
 }  // namespace
 
 const std::vector<SoundDef>& SoundList() {
@@ -519,8 +671,11 @@ const std::vector<SoundDef>& SoundList() {
 
 std::vector<float> RenderSound(const std::string& id) {
   auto it = Recipes().find(id);
-  if (it == Recipes().end()) return {};
-  return it->second("SOUND_" + id);
+  auto family = SoundFamilies().find(id);
+  if (it == Recipes().end() || family == SoundFamilies().end()) return {};
+  std::vector<float> s = it->second("SOUND_" + id);
+  MatchLoudness(s, FamilyTargetLufs(family->second), id == "RAY");
+  return s;
 }
 
 std::string SoundFileName(const std::string& id) {

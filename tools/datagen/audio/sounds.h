@@ -17,8 +17,10 @@ struct SoundDef {
 const std::vector<SoundDef>& SoundList();
 
 // Renders one sound (id without prefix) as samples in [-1, 1] at 44.1 kHz:
-// peak at -1 dBFS, 5 ms fades at both ends (looping sounds are built from
-// whole cycles instead and join without a fade). Empty for an unknown id.
+// its loudest 400 ms window at its family's target (sound_families.h),
+// peaks at most -1 dBFS, 5 ms fades at both ends (looping sounds are built
+// from whole cycles instead and join without a fade). Empty for an unknown
+// id or an id without a family.
 std::vector<float> RenderSound(const std::string& id);
 
 // The bytes of a 16-bit mono PCM WAV file of the samples (rounded, clamped).
