@@ -48,7 +48,7 @@ void Detach(TList<T>& list, Fn fn) {
 
 void TPhysEngine::Del() {
   ClearWorld();
-  Detach(Forces, [](TForce* f) { f->Physics = nullptr; });
+  Detach(forceList_, [](TForce* f) { f->Physics = nullptr; });
 }
 
 void TPhysEngine::ClearWorld() {
@@ -58,20 +58,20 @@ void TPhysEngine::ClearWorld() {
   STOPLIMIT = 0.05f;
   SLEEPMODE = 0;
   COLSTOPLIMIT = 0.1f;
-  Detach(Constraints, [](TPhysEngine_Constraint* c) {
+  Detach(constraintList_, [](TPhysEngine_Constraint* c) {
     c->inWorld_ = false;
     c->Physics = nullptr;
   });
-  Detach(Groups, [](TPhysEngine_Group* g) {
+  Detach(groupList_, [](TPhysEngine_Group* g) {
     g->inWorld_ = false;
     g->ClearContacts();
     g->Physics = nullptr;
   });
-  Detach(Particles, [](TPhysEngine_Particle* p) {
+  Detach(particleList_, [](TPhysEngine_Particle* p) {
     p->inWorld_ = false;
     p->Physics = nullptr;
   });
-  Detach(Statics, [](TPhysEngine_Static* s) {
+  Detach(staticList_, [](TPhysEngine_Static* s) {
     s->inWorld_ = false;
     s->Physics = nullptr;
   });
@@ -89,13 +89,6 @@ void TPhysEngine::ClearWorld() {
 // Walk caches
 
 namespace {
-
-template <class T>
-void RebuildFrom(const TList<T>& list, std::vector<std::shared_ptr<T>>& out) {
-  out.clear();
-  out.reserve(list.Count());
-  for (auto it = list.begin(); it.Valid(); it.Next()) out.push_back(it.Value());
-}
 
 template <class T>
 void DropRemoved(std::vector<std::shared_ptr<T>>& v) {
@@ -119,29 +112,6 @@ void TPhysEngine::SyncCaches() {
   if (groupsDirty_) DropRemoved(groups_), groupsDirty_ = false;
   if (staticsDirty_) DropRemoved(statics_), staticsDirty_ = false;
   CompactConstraints();
-  // Lists changed behind the engine's back: take them as they are.
-  if (particles_.size() != Particles.Count()) {
-    RebuildFrom(Particles, particles_);
-    for (auto& p : particles_) p->inWorld_ = true, p->Physics = this;
-  }
-  if (groups_.size() != Groups.Count()) {
-    RebuildFrom(Groups, groups_);
-    for (auto& g : groups_) g->inWorld_ = true, g->Physics = this;
-  }
-  if (statics_.size() != Statics.Count()) {
-    RebuildFrom(Statics, statics_);
-    for (auto& s : statics_) s->inWorld_ = true, s->Physics = this;
-  }
-  if (constraints_.size() != Constraints.Count()) {
-    RebuildFrom(Constraints, constraints_);
-    pairs_.clear();
-    for (auto& c : constraints_) {
-      c->inWorld_ = true;
-      c->Physics = this;
-      if (c->p1 && c->p2) pairs_.insert(PairKey(c->p1.get(), c->p2.get()));
-    }
-    liveConstraints_ = constraints_.size();
-  }
 }
 
 bool TPhysEngine::ConstraintExists(const TPhysEngine_Particle* a, const TPhysEngine_Particle* b) const {
@@ -157,28 +127,18 @@ void TPhysEngine::AddConstraintSorted(const TPhysConstraintRef& c) {
   SyncCaches();
   size_t i = 0;
   while (i < constraints_.size() && (!constraints_[i]->inWorld_ || !(constraints_[i]->length < c->length))) ++i;
-  std::shared_ptr<TList<TPhysEngine_Constraint>::Link> link;
-  if (i < constraints_.size()) {
-    auto before = constraints_[i]->link_.lock();
-    link = before ? Constraints.InsertBeforeLink(before, c) : Constraints.InsertBefore(constraints_[i], c);
-  } else {
-    link = Constraints.AddLast(c);
-  }
-  c->link_ = link;
+  // The cache holds the list's elements in list order, so its successor is
+  // the list's too.
+  c->link_ = i < constraints_.size() ? constraintList_.InsertBeforeLink(constraints_[i]->link_.lock(), c)
+                                     : constraintList_.AddLast(c);
   constraints_.insert(constraints_.begin() + (long)i, c);
   pairs_.insert(PairKey(c->p1.get(), c->p2.get()));
   ++liveConstraints_;
 }
 
 void TPhysEngine::ForgetConstraint(TPhysEngine_Constraint* c) {
-  if (c->p1 && c->p2) {
-    // Another live constraint between the same pair (only possible when the
-    // lists were edited directly) keeps the key.
-    pairs_.erase(PairKey(c->p1.get(), c->p2.get()));
-  }
-  auto l = c->link_.lock();
-  if (l) Constraints.RemoveLink(l);
-  else Constraints.Remove(static_cast<const TPhysEngine_Constraint*>(c));
+  if (c->p1 && c->p2) pairs_.erase(PairKey(c->p1.get(), c->p2.get()));
+  constraintList_.RemoveLink(c->link_.lock());
   constraintsHoles_ = true;
   if (liveConstraints_) --liveConstraints_;
 }
@@ -207,7 +167,7 @@ void TPhysEngine::Verlet(float dt) {
   SyncCaches();
   const float k0 = TIMESTEP * TIMESTEP;
   std::vector<TForce*> forces;
-  for (auto it = Forces.begin(); it.Valid(); it.Next()) forces.push_back(it.Value().get());
+  for (auto it = forceList_.begin(); it.Valid(); it.Next()) forces.push_back(it.Value().get());
   // Indexed walks: a hook may add objects while they run.
   for (size_t i = 0; i < particles_.size(); ++i) {
     TPhysEngine_Particle* p = particles_[i].get();
@@ -321,7 +281,8 @@ void TPhysEngine::CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, i
       const float d = std::sqrt(d2);
       if (d != 0 && d < rr * 1.7f) touch = 1;
       if (d != 0 && d < rr) {
-        if (G->class_ != 0 && H->class_ != 0 && (G->fall || H->fall) && G->Released && H->Released)
+        if (G->class_ != phys_class::NONE && H->class_ != phys_class::NONE && (G->fall || H->fall) &&
+            G->Released && H->Released)
           G->fall = H->fall = 0;
         Resolve(s, p, dx, dy, d);
       } else if (d != 0 && std::fabs(d - rr) <= 3 && s->sticky && p->sticky) {
@@ -334,32 +295,33 @@ void TPhysEngine::CollideGroupPair(TPhysEngine_Group* G, TPhysEngine_Group* H, i
     s->oy = soy;
   }
   if (!touch) return;
-  if (G->class_ == phys_class::FIRST_LANDING) G->class_ = phys_class::LANDED;
+  using namespace phys_class;
+  if (G->class_ == FIRST_LANDING) G->class_ = LANDED;
   auto gref = G->shared_from_this();
   auto href = H->shared_from_this();
-  if (G->class_ != 0 && H->class_ != 0) {
+  if (G->class_ != NONE && H->class_ != NONE) {
     if (G->Active && G->ActiveStartTime == 0) G->ActiveStartTime = now;
     if (H->Active && H->ActiveStartTime == 0) H->ActiveStartTime = now;
     G->CollideList3.AddLast(href);
     H->CollideList3.AddLast(gref);
   }
-  if (G->class_ != 0 && G->class_ == H->class_ && G->Released && H->Released) {
+  if (G->class_ != NONE && G->class_ == H->class_ && G->Released && H->Released) {
     G->CollideList.AddLast(href);
     H->CollideList.AddLast(gref);
   }
-  if (G->class_ != 0 && H->class_ == phys_class::BONUS) G->CollideListBonus.AddLast(href);
-  int b = 0;  // the parasite state this contact gives: 1 touched, 3 by the brownie boss
-  if (H->class_ == phys_class::BOSS && H->boss_class == phys_class::BOSS_BROWNIE) b = 3;
-  else if (H->class_ == phys_class::PARASITE || H->class_ == phys_class::BOSS) b = 1;
-  if (G->class_ != 0 && b != 0) {
+  if (G->class_ != NONE && H->class_ == BONUS) G->CollideListBonus.AddLast(href);
+  int b = ON_BOARD_NONE;  // the parasite state this contact gives
+  if (H->class_ == BOSS && H->boss_class == BOSS_BROWNIE) b = ON_BOARD_BROWNIE;
+  else if (H->class_ == PARASITE || H->class_ == BOSS) b = ON_BOARD_TOUCHED;
+  if (G->class_ != NONE && b != ON_BOARD_NONE) {
     G->CollideList2.AddLast(href);
-    if (G->ParaziteOnBoard != 0) {
-      if (b == 3) G->ParaziteOnBoard = 3;
+    if (G->ParaziteOnBoard != ON_BOARD_NONE) {
+      if (b == ON_BOARD_BROWNIE) G->ParaziteOnBoard = ON_BOARD_BROWNIE;
       if (G->ParaziteUpdTime != 0) G->ParaziteOnBoardTime += now - G->ParaziteUpdTime;
       G->ParaziteUpdTime = now;
     } else {
       G->ParaziteOnBoardTime = 0;
-      G->ParaziteOnBoard = (b == 3) ? 3 : 1;
+      G->ParaziteOnBoard = b;
       G->ParaziteUpdTime = now;
     }
   }
@@ -436,9 +398,9 @@ void TPhysEngine::ParticleCollisions() {
 }
 
 void TPhysEngine::UpdateForces() {
-  Forces.ForEach([](const TForceRef& f) { f->Update(); });
-  Forces.ForEach([this](const TForceRef& f) {
-    if (f->death) Forces.Remove(f);
+  forceList_.ForEach([](const TForceRef& f) { f->Update(); });
+  forceList_.ForEach([this](const TForceRef& f) {
+    if (f->death) forceList_.Remove(f);
   });
 }
 
@@ -657,11 +619,11 @@ bool TPhysEngine::CollideStatic(TPhysEngine_Particle* p, TPhysEngine_Static* st,
   p->col_friction = (p->col_friction + st->friction) * 0.5f;
   if (st->Parazite) {
     auto g = p->grp.lock();
-    if (g && g->class_ != 0) {
+    if (g && g->class_ != phys_class::NONE) {
       const int now = Now();
-      if (g->ParaziteOnBoard != 0) g->ParaziteOnBoardTime += now - g->ParaziteUpdTime;
+      if (g->ParaziteOnBoard != phys_class::ON_BOARD_NONE) g->ParaziteOnBoardTime += now - g->ParaziteUpdTime;
       else g->ParaziteOnBoardTime = 0;
-      g->ParaziteOnBoard = 2;
+      g->ParaziteOnBoard = phys_class::ON_BOARD_STATIC;
       g->ParaziteUpdTime = now;
     }
   }

@@ -14,9 +14,10 @@
 // clock, so the same inputs give the same bits on every run. The broad
 // phase (UseBroadPhase) only skips work that cannot change a result.
 //
-// Structural changes (adding or removing particles, constraints, groups and
-// statics) go through the Create/Remove functions below, which keep the
-// engine's walk caches in step with the lists.
+// Structural changes (adding or removing particles, constraints, groups,
+// statics and force fields) go only through the Create/Remove/Del functions
+// below; the engine's lists are readable from outside but not writable, so
+// its walk caches always hold exactly the listed objects.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +47,20 @@ using TPhysStaticRef = std::shared_ptr<TPhysEngine_Static>;
 using TForceRef = std::shared_ptr<TForce>;
 using TPhysEngineRef = std::shared_ptr<TPhysEngine>;
 
-// The game's group classes the engine itself must know. Contacts are sorted
-// into the groups' lists by them (same class, a bonus, a parasite or a boss),
-// a group landing for the first time is marked, and a parasite or boss keeps
-// its neighbour's "parasite on board" clock. These are the only game rules
-// inside the engine; everything else the game decides from the lists.
+// The game rules that live inside the engine, all of them here, because they
+// are kept while contacts are resolved (the game decides everything else
+// from what they leave behind):
+// - contacts between game bodies (class != NONE) are recorded in the groups'
+//   lists: CollideList3 every touch, CollideList the same class when both are
+//   released, CollideListBonus a bonus touched, CollideList2 a parasite or a
+//   boss touched; the lists hold the latest step only;
+// - a FIRST_LANDING body becomes LANDED at its first touch, and an Active
+//   body gets its ActiveStartTime then;
+// - two released game bodies that overlap lose their "fall" marks (a body
+//   gets one when a particle moves more than 15 px at once);
+// - the parasite clock: a body touched by a parasite or a boss, or lying on
+//   a static marked Parazite, holds a ParaziteOnBoard state (below) and adds
+//   the game time between touches to ParaziteOnBoardTime.
 namespace phys_class {
 constexpr int NONE = 0;          // not a game body: no contacts recorded
 constexpr int PARASITE = 8;      // converts what it touches
@@ -58,7 +68,13 @@ constexpr int BONUS = 9;         // contacts go to CollideListBonus
 constexpr int BOSS = 11;         // touches count like a parasite's
 constexpr int FIRST_LANDING = 100;  // a body that has not touched anything yet...
 constexpr int LANDED = 200;         // ...becomes this at its first contact
-constexpr int BOSS_BROWNIE = 6;     // boss kind whose touch marks the strong state (3)
+constexpr int BOSS_BROWNIE = 6;     // boss kind whose touch marks the strong state
+
+// ParaziteOnBoard states.
+constexpr int ON_BOARD_NONE = 0;
+constexpr int ON_BOARD_TOUCHED = 1;  // by a parasite or a boss body
+constexpr int ON_BOARD_STATIC = 2;   // lying on a Parazite static
+constexpr int ON_BOARD_BROWNIE = 3;  // by the brownie boss
 }  // namespace phys_class
 
 // Where the physics files write their diagnostics. Does nothing unless a
@@ -108,6 +124,8 @@ class TPhysEngine_Particle : public std::enable_shared_from_this<TPhysEngine_Par
   void Rename(const std::string& newName);
   // Teleports (old position too; velocity becomes zero).
   void Position(float px, float py);
+  // Lets go of the engine; a particle still in the world is removed first,
+  // so nothing is ever simulated without an engine.
   // Shifts the position; velocity becomes zero.
   void Translate(float dx, float dy);
   // Removes its constraints, unlinks it from its group and from the engine.
@@ -139,6 +157,7 @@ class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_C
   // two particles are already tied. Otherwise inserted by length (longest
   // first, after equals) and appended to the group's chain.
   static TPhysConstraintRef Create(const TPhysGroupRef& group, const TPhysParticleRef& p1,
+  // As for particles: removed first when still in the world.
                                    const TPhysParticleRef& p2, TPhysEngine* engine);
   static TPhysConstraintRef Find(const TPhysGroupRef& group, const std::string& name);
   void Rename(const std::string& newName);
@@ -188,6 +207,8 @@ class TPhysEngine_Group : public std::enable_shared_from_this<TPhysEngine_Group>
   // Clears the displacements and sets the old positions to the positions.
   void Reset();
   void Rename(const std::string& newName);
+  // Empties the contact lists and lets go of the engine; a group still in
+  // the world is removed first (with its particles and constraints).
   // Places the centre of the particles' box on (x, y); flag != 0 stops the body.
   void Position(float px, float py, int flag);
   void Translate(float dx, float dy);
@@ -292,11 +313,24 @@ class TPhysEngine {
   int RANGEWIDTH = 0, RANGEHEIGHT = 0;
   float COLSTOPLIMIT = 0.05f;
   float PHYSICSTIME = 0;  // smoothed real duration of a step (ms), a statistic only
-  TList<TPhysEngine_Constraint> Constraints;
-  TList<TPhysEngine_Group> Groups;
-  TList<TPhysEngine_Particle> Particles;
-  TList<TPhysEngine_Static> Statics;
-  TList<TForce> Forces;
+
+ private:
+  // The lists themselves; only the engine and its objects' Create/Remove/Del
+  // change them, so the walk caches below always hold the same elements.
+  TList<TPhysEngine_Constraint> constraintList_;
+  TList<TPhysEngine_Group> groupList_;
+  TList<TPhysEngine_Particle> particleList_;
+  TList<TPhysEngine_Static> staticList_;
+  TList<TForce> forceList_;
+
+ public:
+  // Read-only views of the lists, in walk order. Objects enter through their
+  // Create (or the file loaders) and leave through their Remove or Del.
+  const TList<TPhysEngine_Constraint>& Constraints = constraintList_;
+  const TList<TPhysEngine_Group>& Groups = groupList_;
+  const TList<TPhysEngine_Particle>& Particles = particleList_;
+  const TList<TPhysEngine_Static>& Statics = staticList_;
+  const TList<TForce>& Forces = forceList_;
   float TimeStepOld = 0;
   float TimeStepCoef = 0;
 

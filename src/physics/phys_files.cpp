@@ -293,7 +293,7 @@ std::string TPhysEngine::WorldText() const {
                     Attr("timestep", TIMESTEP) + ">\n";
   for (auto it = Groups.begin(); it.Valid(); it.Next()) {
     const TPhysEngine_Group& g = *it;
-    if (g.class_ != 0) continue;  // game objects are not saved
+    if (g.class_ != phys_class::NONE) continue;  // game objects are not saved
     out += "   " + GroupTag(g) + "\n";
     for (const TPhysEngine_Particle* p = g.frstp.get(); p; p = p->nxt.get())
       out += "      <particle" + Attr("name", p->name) + Attr("x", p->x) + Attr("y", p->y) + Attr("mass", p->mass) +

@@ -33,7 +33,7 @@ TPhysParticleRef TPhysEngine_Particle::Create(const TPhysGroupRef& group, float 
   }
   p->Rename("particle");
   engine->SyncCaches();
-  p->link_ = engine->Particles.AddLast(p);
+  p->link_ = engine->particleList_.AddLast(p);
   engine->particles_.push_back(p);
   p->inWorld_ = true;
   return p;
@@ -117,16 +117,17 @@ void TPhysEngine_Particle::Remove() {
     }
   }
   if (e && inWorld_) {
-    auto l = link_.lock();
-    if (l) e->Particles.RemoveLink(l);
-    else e->Particles.Remove(keep);
+    e->particleList_.RemoveLink(link_.lock());
     e->particlesDirty_ = true;
   }
   inWorld_ = false;
   Physics = nullptr;
 }
 
-void TPhysEngine_Particle::Del() { Physics = nullptr; }
+void TPhysEngine_Particle::Del() {
+  if (inWorld_) Remove();
+  Physics = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Constraint
@@ -202,7 +203,10 @@ void TPhysEngine_Constraint::Remove() {
   Del();
 }
 
-void TPhysEngine_Constraint::Del() { Physics = nullptr; }
+void TPhysEngine_Constraint::Del() {
+  if (inWorld_) Remove();  // Remove ends here again, out of the world
+  Physics = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Group
@@ -224,7 +228,7 @@ TPhysGroupRef TPhysEngine_Group::Create(TPhysEngine* engine) {
   auto g = std::make_shared<TPhysEngine_Group>();
   g->Physics = engine;
   engine->SyncCaches();
-  g->link_ = engine->Groups.AddLast(g);
+  g->link_ = engine->groupList_.AddLast(g);
   engine->groups_.push_back(g);
   g->inWorld_ = true;
   return g;
@@ -299,9 +303,7 @@ void TPhysEngine_Group::Remove() {
     p = n;
   }
   if (Physics && inWorld_) {
-    auto l = link_.lock();
-    if (l) Physics->Groups.RemoveLink(l);
-    else Physics->Groups.Remove(keep);
+    Physics->groupList_.RemoveLink(link_.lock());
     Physics->groupsDirty_ = true;
   }
   inWorld_ = false;
@@ -310,6 +312,7 @@ void TPhysEngine_Group::Remove() {
 
 void TPhysEngine_Group::Del() {
   ClearContacts();
+  if (inWorld_) Remove();  // Remove ends here again, out of the world
   Physics = nullptr;
 }
 
@@ -363,7 +366,7 @@ TPhysStaticRef TPhysEngine_Static::Create(float x1, float y1, float x2, float y2
   s->Update();
   if (flag) {
     engine->SyncCaches();
-    s->link_ = engine->Statics.AddLast(s);
+    s->link_ = engine->staticList_.AddLast(s);
     engine->statics_.push_back(s);
     s->inWorld_ = true;
   }
@@ -386,10 +389,7 @@ void TPhysEngine_Static::Update() {
 
 void TPhysEngine_Static::Remove() {
   if (Physics && inWorld_) {
-    auto keep = shared_from_this();
-    auto l = link_.lock();
-    if (l) Physics->Statics.RemoveLink(l);
-    else Physics->Statics.Remove(keep);
+    Physics->staticList_.RemoveLink(link_.lock());
     Physics->staticsDirty_ = true;
   }
   inWorld_ = false;
@@ -408,7 +408,7 @@ TForceRef TForce::Create(int x, int y, float radius, float strength, int life, T
   f->life = life;
   f->constant = constant;
   f->birth = engine->Now();
-  engine->Forces.AddLast(f);
+  engine->forceList_.AddLast(f);
   return f;
 }
 

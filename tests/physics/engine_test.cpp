@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 #include "physics/phys_engine.h"
 
@@ -333,4 +335,62 @@ TEST(Engine, GroupPositionRotateAndEmptyGroups) {
   empty->Rotate(45);
   empty->Turn(45);
   EXPECT_EQ(empty->centerx, 0);
+}
+
+// The engine's lists can be read from outside but changed only through the
+// objects' own functions.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(TPhysEngine::Particles)>> &&
+              std::is_const_v<std::remove_reference_t<decltype(TPhysEngine::Groups)>> &&
+              std::is_const_v<std::remove_reference_t<decltype(TPhysEngine::Constraints)>> &&
+              std::is_const_v<std::remove_reference_t<decltype(TPhysEngine::Statics)>> &&
+              std::is_const_v<std::remove_reference_t<decltype(TPhysEngine::Forces)>>);
+
+TEST(Engine, RemovedParticleStopsAndTheNextOneMoves) {
+  World w;
+  auto g = w.Group();
+  auto a = w.Particle(g, 0, 0), b = w.Particle(g, 100, 0);
+  a->Remove();
+  auto c = w.Particle(g, 200, 0);  // same count as before the removal
+  w.e.Update(1);
+  EXPECT_EQ(a->y, 0.0f) << "removed: no longer simulated";
+  EXPECT_FLOAT_EQ(b->y, 0.25f);
+  EXPECT_FLOAT_EQ(c->y, 0.25f) << "added after a removal: simulated";
+  ASSERT_EQ(w.e.Particles.Count(), 2u);
+  EXPECT_EQ(w.e.Particles.At(0), b);
+  EXPECT_EQ(w.e.Particles.At(1), c);
+}
+
+TEST(Engine, DelTakesTheObjectOutOfTheWorld) {
+  // A floor under everything: a deleted particle left simulated without an
+  // engine would fall straight through it.
+  struct Case {
+    const char* what;
+    std::function<void(const TPhysGroupRef&, const TPhysParticleRef&, const TPhysConstraintRef&)> del;
+    bool groupGone, particleGone, constraintGone;
+  } cases[] = {
+      {"particle", [](auto&, auto& p, auto&) { p->Del(); }, false, true, true},
+      {"constraint", [](auto&, auto&, auto& c) { c->Del(); }, false, false, true},
+      {"group", [](auto& g, auto&, auto&) { g->Del(); }, true, true, true},
+  };
+  for (const auto& k : cases) {
+    World w;
+    w.e.ClearWorld();
+    TPhysEngine_Static::Create(0, 100, 400, 100, 1, 1, 1, &w.e);
+    auto g = w.Group();
+    auto p = w.Particle(g, 100, 50), q = w.Particle(g, 130, 50);
+    auto c = TPhysEngine_Constraint::Create(g, p, q, &w.e);
+    auto other = w.Particle(w.Group(), 300, 50);  // keeps being simulated
+    k.del(g, p, c);
+    for (int i = 0; i < 200; ++i) w.e.Update(1);
+    EXPECT_EQ(g->InWorld(), !k.groupGone) << k.what;
+    EXPECT_EQ(p->InWorld(), !k.particleGone) << k.what;
+    EXPECT_EQ(c->InWorld(), !k.constraintGone) << k.what;
+    EXPECT_EQ(w.e.Particles.Contains(p), !k.particleGone) << k.what;
+    EXPECT_EQ(w.e.Constraints.Count(), k.constraintGone ? 0u : 1u) << k.what;
+    EXPECT_EQ(w.e.Groups.Contains(g), !k.groupGone) << k.what;
+    if (k.particleGone) EXPECT_EQ(p->y, 50.0f) << k.what << ": not simulated";
+    else EXPECT_NEAR(p->y, 91.0f, 1e-3) << k.what << ": rests on the floor";
+    EXPECT_NEAR(q->y, k.groupGone ? 50.0f : 91.0f, 1e-3) << k.what;
+    EXPECT_NEAR(other->y, 91.0f, 1e-3) << k.what;
+  }
 }
