@@ -124,12 +124,12 @@ class TPhysEngine_Particle : public std::enable_shared_from_this<TPhysEngine_Par
   void Rename(const std::string& newName);
   // Teleports (old position too; velocity becomes zero).
   void Position(float px, float py);
-  // Lets go of the engine; a particle still in the world is removed first,
-  // so nothing is ever simulated without an engine.
   // Shifts the position; velocity becomes zero.
   void Translate(float dx, float dy);
   // Removes its constraints, unlinks it from its group and from the engine.
   void Remove();
+  // Lets go of the engine; a particle still in the world is removed first,
+  // so nothing is ever simulated without an engine.
   void Del();
 
   bool InWorld() const { return inWorld_; }
@@ -157,11 +157,11 @@ class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_C
   // two particles are already tied. Otherwise inserted by length (longest
   // first, after equals) and appended to the group's chain.
   static TPhysConstraintRef Create(const TPhysGroupRef& group, const TPhysParticleRef& p1,
-  // As for particles: removed first when still in the world.
                                    const TPhysParticleRef& p2, TPhysEngine* engine);
   static TPhysConstraintRef Find(const TPhysGroupRef& group, const std::string& name);
   void Rename(const std::string& newName);
   void Remove();
+  // As for particles: removed first when still in the world.
   void Del();
 
   bool InWorld() const { return inWorld_; }
@@ -207,12 +207,12 @@ class TPhysEngine_Group : public std::enable_shared_from_this<TPhysEngine_Group>
   // Clears the displacements and sets the old positions to the positions.
   void Reset();
   void Rename(const std::string& newName);
-  // Empties the contact lists and lets go of the engine; a group still in
-  // the world is removed first (with its particles and constraints).
   // Places the centre of the particles' box on (x, y); flag != 0 stops the body.
   void Position(float px, float py, int flag);
   void Translate(float dx, float dy);
   void Remove();
+  // Empties the contact lists and lets go of the engine; a group still in
+  // the world is removed first (with its particles and constraints).
   void Del();
   // Writes the group file; 1 on success.
   int Save(const std::string& path, int overwrite);

@@ -311,8 +311,8 @@ void TPhysEngine_Group::Remove() {
 }
 
 void TPhysEngine_Group::Del() {
-  ClearContacts();
   if (inWorld_) Remove();  // Remove ends here again, out of the world
+  ClearContacts();
   Physics = nullptr;
 }
 
