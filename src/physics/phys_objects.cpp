@@ -10,7 +10,56 @@ namespace velmora {
 
 namespace {
 
-std::string Numbered(const std::string& base, int i) { return base + "(" + std::to_string(i) + ")"; }
+// The first element of a group's particle or constraint chain with exactly
+// this name.
+template <class T>
+std::shared_ptr<T> FindInChain(const std::shared_ptr<T>& first, const std::string& name) {
+  for (auto q = first; q; q = q->nxt)
+    if (q->name == name) return q;
+  return nullptr;
+}
+
+// Appends to the end of a chain.
+template <class T>
+void AppendToChain(std::shared_ptr<T>& first, const std::shared_ptr<T>& item) {
+  if (!first) {
+    first = item;
+    return;
+  }
+  T* last = first.get();
+  while (last->nxt) last = last->nxt.get();
+  last->nxt = item;
+}
+
+// Takes `self` out of a chain (its own nxt stays, for walks standing on it).
+template <class T>
+void UnlinkFromChain(std::shared_ptr<T>& first, const T* self) {
+  if (first.get() == self) {
+    first = self->nxt;
+    return;
+  }
+  for (T* q = first.get(); q; q = q->nxt.get())
+    if (q->nxt.get() == self) {
+      q->nxt = self->nxt;
+      return;
+    }
+}
+
+// `wanted` when no other element of the chain has it, else the first free of
+// wanted + "(2)", "(3)", ...
+template <class T>
+std::string FreeName(const T* self, const T* first, const std::string& wanted) {
+  auto taken = [&](const std::string& s) {
+    for (const T* q = first; q; q = q->nxt.get())
+      if (q != self && q->name == s) return true;
+    return false;
+  };
+  if (!taken(wanted)) return wanted;
+  for (int i = 2;; ++i) {
+    std::string s = wanted + "(" + std::to_string(i) + ")";
+    if (!taken(s)) return s;
+  }
+}
 
 }  // namespace
 
@@ -24,13 +73,7 @@ TPhysParticleRef TPhysEngine_Particle::Create(const TPhysGroupRef& group, float 
   p->x = p->ox = x;
   p->y = p->oy = y;
   p->grp = group;
-  if (!group->frstp) {
-    group->frstp = p;
-  } else {
-    TPhysEngine_Particle* last = group->frstp.get();
-    while (last->nxt) last = last->nxt.get();
-    last->nxt = p;
-  }
+  AppendToChain(group->frstp, p);
   p->Rename("particle");
   engine->SyncCaches();
   p->link_ = engine->particleList_.AddLast(p);
@@ -40,10 +83,7 @@ TPhysParticleRef TPhysEngine_Particle::Create(const TPhysGroupRef& group, float 
 }
 
 TPhysParticleRef TPhysEngine_Particle::Find(const TPhysGroupRef& group, const std::string& name) {
-  if (!group) return nullptr;
-  for (auto p = group->frstp; p; p = p->nxt)
-    if (p->name == name) return p;
-  return nullptr;
+  return group ? FindInChain(group->frstp, name) : nullptr;
 }
 
 void TPhysEngine_Particle::Move(float dx, float dy) {
@@ -61,23 +101,7 @@ void TPhysEngine_Particle::Move(float dx, float dy) {
 
 void TPhysEngine_Particle::Rename(const std::string& newName) {
   auto g = grp.lock();
-  auto taken = [&](const std::string& s) {
-    if (!g) return false;
-    for (TPhysEngine_Particle* q = g->frstp.get(); q; q = q->nxt.get())
-      if (q != this && q->name == s) return true;
-    return false;
-  };
-  if (!taken(newName)) {
-    name = newName;
-    return;
-  }
-  for (int i = 2;; ++i) {
-    std::string s = Numbered(newName, i);
-    if (!taken(s)) {
-      name = s;
-      return;
-    }
-  }
+  name = FreeName(this, g ? g->frstp.get() : nullptr, newName);
 }
 
 void TPhysEngine_Particle::Position(float px, float py) {
@@ -105,17 +129,7 @@ void TPhysEngine_Particle::Remove() {
       if (c->inWorld_ && (c->p1.get() == this || c->p2.get() == this)) c->Remove();
     }
   }
-  if (auto g = grp.lock()) {
-    if (g->frstp.get() == this) {
-      g->frstp = nxt;
-    } else {
-      for (TPhysEngine_Particle* q = g->frstp.get(); q; q = q->nxt.get())
-        if (q->nxt.get() == this) {
-          q->nxt = nxt;
-          break;
-        }
-    }
-  }
+  if (auto g = grp.lock()) UnlinkFromChain(g->frstp, this);
   if (e && inWorld_) {
     e->particleList_.RemoveLink(link_.lock());
     e->particlesDirty_ = true;
@@ -145,59 +159,24 @@ TPhysConstraintRef TPhysEngine_Constraint::Create(const TPhysGroupRef& group, co
   const float dx = p2->x - p1->x, dy = p2->y - p1->y;
   c->length = std::sqrt(dx * dx + dy * dy);
   engine->AddConstraintSorted(c);
-  if (!group->frstc) {
-    group->frstc = c;
-  } else {
-    TPhysEngine_Constraint* last = group->frstc.get();
-    while (last->nxt) last = last->nxt.get();
-    last->nxt = c;
-  }
+  AppendToChain(group->frstc, c);
   c->Rename("constraint");
   c->inWorld_ = true;
   return c;
 }
 
 TPhysConstraintRef TPhysEngine_Constraint::Find(const TPhysGroupRef& group, const std::string& name) {
-  if (!group) return nullptr;
-  for (auto c = group->frstc; c; c = c->nxt)
-    if (c->name == name) return c;
-  return nullptr;
+  return group ? FindInChain(group->frstc, name) : nullptr;
 }
 
 void TPhysEngine_Constraint::Rename(const std::string& newName) {
   auto g = grp.lock();
-  auto taken = [&](const std::string& s) {
-    if (!g) return false;
-    for (TPhysEngine_Constraint* q = g->frstc.get(); q; q = q->nxt.get())
-      if (q != this && q->name == s) return true;
-    return false;
-  };
-  if (!taken(newName)) {
-    name = newName;
-    return;
-  }
-  for (int i = 2;; ++i) {
-    std::string s = Numbered(newName, i);
-    if (!taken(s)) {
-      name = s;
-      return;
-    }
-  }
+  name = FreeName(this, g ? g->frstc.get() : nullptr, newName);
 }
 
 void TPhysEngine_Constraint::Remove() {
   auto keep = shared_from_this();
-  if (auto g = grp.lock()) {
-    if (g->frstc.get() == this) {
-      g->frstc = nxt;
-    } else {
-      for (TPhysEngine_Constraint* q = g->frstc.get(); q; q = q->nxt.get())
-        if (q->nxt.get() == this) {
-          q->nxt = nxt;
-          break;
-        }
-    }
-  }
+  if (auto g = grp.lock()) UnlinkFromChain(g->frstc, this);
   if (Physics && inWorld_) Physics->ForgetConstraint(this);
   inWorld_ = false;
   Del();
