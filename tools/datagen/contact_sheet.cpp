@@ -9,13 +9,14 @@ namespace velmora::datagen {
 
 bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter, int cell) {
   const int cell_w = std::max(120, cell), pic_h = cell_w * 13 / 20, cell_h = pic_h + 40;
-  const int cols = std::max(1, 2000 / cell_w);
+  const int max_cols = std::max(1, 2000 / cell_w);
   std::vector<const Pic*> pics;
   for (const auto* list : {&m.pics, &m.loose_pics})
     for (const auto& p : *list)
       if (filter.empty() || p.id.find(filter) != std::string::npos || p.path.find(filter) != std::string::npos)
         pics.push_back(&p);
   int n = int(pics.size());
+  const int cols = std::max(1, std::min(max_cols, n));
   int rows = (n + cols - 1) / cols;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell_w, rows * cell_h);
   cairo_t* cr = cairo_create(sheet);

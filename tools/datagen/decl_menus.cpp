@@ -1,6 +1,8 @@
 // Main menu, profiles, world map, level select, level complete, scores,
 // game over and credits.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "decl_util.h"
 
@@ -8,53 +10,230 @@ namespace velmora::datagen {
 
 namespace {
 
-void PaintIsland(cairo_t* cr, int, int w, int h, bool snow, bool open, bool back) {
-  double cx = w / 2.0, cy = h * 0.45;
-  // Rocky underside.
-  cairo_move_to(cr, w * 0.08, cy);
-  cairo_curve_to(cr, w * 0.2, h * 0.95, w * 0.45, h * 1.0, cx, h * 0.98);
-  cairo_curve_to(cr, w * 0.6, h * 0.95, w * 0.85, h * 0.8, w * 0.92, cy);
+// A wobbly closed loop around (cx, cy): the coast lines of the map islands.
+void CoastPath(cairo_t* cr, double cx, double cy, double rx, double ry, double phase) {
+  for (int i = 0; i <= 72; ++i) {
+    double t = i * 2 * M_PI / 72;
+    double r = 1 + 0.06 * std::sin(3 * t + phase) + 0.035 * std::sin(5 * t + phase * 2.1);
+    double x = cx + rx * r * std::cos(t), y = cy + ry * r * std::sin(t);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+  }
   cairo_close_path(cr);
-  ShadedFill(cr, snow ? Hex(0x7F95A8) : pal::kCliff, 0, cy, w, h - cy, 2.5);
-  // Top surface.
-  Ellipse(cr, cx, cy, w * 0.43, h * 0.2);
-  ShadedFill(cr, snow ? pal::kSnow : pal::kSand, 0, cy - h * 0.2, w, h * 0.4, 2.5);
-  if (back) return;
+}
+
+// The floating islands of the world map: a rock cone under a disc of sea with
+// a beach, foam, and the island's own trees and huts. `back` draws the small
+// far islands (no huts). The locked snow island is wrapped in ice.
+void PaintIsland(cairo_t* cr, int, int w, int h, bool snow, bool open, bool back) {
+  const double cx = w / 2.0, cy = h * 0.45, rx = w * 0.43, ry = h * 0.2;
+  const RGB rock = snow ? Hex(0x7F95A8) : pal::kCliff;
+  const RGB rock_dark = Darken(rock, 0.3);
   Rng rng(snow ? 5 : 7);
-  for (int i = 0; i < 5; ++i) {
-    double x = cx + rng.Uniform(-w * 0.3, w * 0.3), y = cy + rng.Uniform(-h * 0.08, h * 0.06);
-    if (snow) {
-      cairo_move_to(cr, x, y - 26);
-      cairo_line_to(cr, x + 10, y);
-      cairo_line_to(cr, x - 10, y);
+  // Rocky underside with a jagged tip.
+  auto underside = [&](cairo_t* c) {
+    cairo_move_to(c, cx - rx, cy);
+    cairo_curve_to(c, cx - rx * 0.95, h * 0.62, w * 0.22, h * 0.78, w * 0.36, h * 0.86);
+    cairo_line_to(c, w * 0.41, h * 0.84);
+    cairo_curve_to(c, w * 0.45, h * 0.93, cx - w * 0.02, h * 0.98, cx + w * 0.01, h * 0.98);
+    cairo_line_to(c, w * 0.55, h * 0.9);
+    cairo_line_to(c, w * 0.6, h * 0.88);
+    cairo_curve_to(c, w * 0.72, h * 0.78, cx + rx * 0.95, h * 0.62, cx + rx, cy);
+    cairo_close_path(c);
+  };
+  underside(cr);
+  ShadedFill(cr, rock, cx - rx, cy, 2 * rx, h - cy, 2.5);
+  // Strata and facets, clipped to the rock.
+  cairo_save(cr);
+  underside(cr);
+  cairo_clip(cr);
+  for (int k = 1; k <= 4; ++k) {
+    double yy = cy + k * h * 0.085;
+    cairo_move_to(cr, cx - rx, yy);
+    for (double x = cx - rx; x <= cx + rx; x += 10)
+      cairo_line_to(cr, x, yy + std::sin(x * 0.07 + k) * 2.5 + (1 - std::pow((x - cx) / rx, 2)) * ry * 0.6);
+    SetColor(cr, rock_dark, 0.35);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+  }
+  for (int k = 0; k < 7; ++k) {
+    double x = cx + rng.Uniform(-rx * 0.7, rx * 0.7), y = cy + ry + rng.Uniform(6, h * 0.3);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + rng.Uniform(8, 18), y + rng.Uniform(6, 16));
+    cairo_line_to(cr, x + rng.Uniform(-4, 4), y + rng.Uniform(18, 30));
+    cairo_close_path(cr);
+    SetColor(cr, rock_dark, 0.28);
+    cairo_fill(cr);
+  }
+  // Shade on the right, away from the light.
+  cairo_pattern_t* sh = cairo_pattern_create_linear(cx - rx, 0, cx + rx, 0);
+  cairo_pattern_add_color_stop_rgba(sh, 0, 1, 1, 1, 0.12);
+  cairo_pattern_add_color_stop_rgba(sh, 0.5, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(sh, 1, 0, 0, 0.1, 0.25);
+  cairo_set_source(cr, sh);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sh);
+  cairo_restore(cr);
+  // The soil band under the rim: grass roots (desert) or a snow cap with icicles.
+  Ellipse(cr, cx, cy + 6, rx, ry);
+  SetColor(cr, snow ? Hex(0xDCEBF7) : Hex(0x8A6A36));
+  cairo_fill(cr);
+  if (snow) {
+    for (int k = 0; k < 11; ++k) {
+      double t = M_PI * (0.1 + 0.8 * k / 10.0);
+      double x = cx + rx * std::cos(t), y = cy + 6 + ry * std::sin(t);
+      double len = rng.Uniform(7, 18);
+      cairo_move_to(cr, x - 3, y - 1);
+      cairo_line_to(cr, x + 3, y - 1);
+      cairo_line_to(cr, x, y + len);
       cairo_close_path(cr);
-      ShadedFill(cr, pal::kPine, x - 10, y - 26, 20, 26, 1.5);
-    } else {
-      Ellipse(cr, x, y - 14, 12, 6);
-      ShadedFill(cr, Hex(0x4FA53A), x - 12, y - 20, 24, 12, 1.5);
-      cairo_rectangle(cr, x - 1.5, y - 12, 3, 12);
-      SetColor(cr, Hex(0x9A6B3A));
+      SetColor(cr, Hex(0xE6F4FC));
+      cairo_fill_preserve(cr);
+      SetColor(cr, Hex(0x7FB4D6));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
+  } else {
+    for (int k = 0; k < 9; ++k) {
+      double t = M_PI * (0.12 + 0.76 * k / 8.0);
+      double x = cx + rx * std::cos(t), y = cy + 6 + ry * std::sin(t);
+      cairo_move_to(cr, x, y);
+      cairo_curve_to(cr, x + 3, y + 6, x - 3, y + 10, x + rng.Uniform(-2, 2), y + rng.Uniform(12, 20));
+      SetColor(cr, Hex(0x5E7A2A), 0.85);
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+    }
+  }
+  // The sea on the top, lighter in the shallows.
+  Ellipse(cr, cx, cy, rx, ry);
+  cairo_pattern_t* sea = cairo_pattern_create_radial(cx - rx * 0.1, cy - ry * 0.1, ry * 0.4, cx, cy, rx);
+  RGB deep = snow ? Hex(0x4F8DB8) : Darken(pal::kSea, 0.15), shallow = snow ? pal::kIce : Lighten(pal::kSea, 0.35);
+  cairo_pattern_add_color_stop_rgb(sea, 0, shallow.r, shallow.g, shallow.b);
+  cairo_pattern_add_color_stop_rgb(sea, 1, deep.r, deep.g, deep.b);
+  cairo_set_source(cr, sea);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(sea);
+  SetColor(cr, Darken(rock, 0.45));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  // Sparkles on the water.
+  for (int k = 0; k < 10; ++k) {
+    double t = rng.Uniform(0, 2 * M_PI);
+    double x = cx + rx * 0.9 * std::cos(t), y = cy + ry * 0.86 * std::sin(t);
+    cairo_move_to(cr, x - 4, y);
+    cairo_line_to(cr, x + 4, y);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+  }
+  // A waterfall spilling over the front rim (desert only: the snow sea is frozen at the edge).
+  if (!snow) {
+    double fx = cx + rx * 0.32, fy = cy + ry * 0.94;
+    cairo_move_to(cr, fx - 7, fy);
+    cairo_curve_to(cr, fx - 8, fy + 20, fx - 6, fy + 40, fx - 4, h * 0.8);
+    cairo_line_to(cr, fx + 5, h * 0.8);
+    cairo_curve_to(cr, fx + 7, fy + 40, fx + 8, fy + 20, fx + 7, fy);
+    cairo_close_path(cr);
+    cairo_pattern_t* fall = cairo_pattern_create_linear(0, fy, 0, h * 0.8);
+    cairo_pattern_add_color_stop_rgba(fall, 0, 0.55, 0.9, 0.9, 0.95);
+    cairo_pattern_add_color_stop_rgba(fall, 0.7, 0.85, 0.97, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(fall, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, fall);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fall);
+    for (int k = -1; k <= 1; ++k) {
+      cairo_move_to(cr, fx + k * 3, fy + 4);
+      cairo_line_to(cr, fx + k * 3.5, fy + 30 + 8 * k * k);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    }
+  } else {
+    // Ice floes along the rim.
+    for (int k = 0; k < 8; ++k) {
+      double t = rng.Uniform(0.1, 0.9) * M_PI;
+      double x = cx + rx * 0.88 * std::cos(t), y = cy + ry * 0.8 * std::sin(t);
+      Ellipse(cr, x, y, rng.Uniform(5, 10), rng.Uniform(2, 3.5));
+      SetColor(cr, pal::kSnow, 0.9);
       cairo_fill(cr);
     }
   }
-  // A hut or two.
-  for (int i = 0; i < 2; ++i) {
-    double x = cx - 30 + i * 50, y = cy - 6 + i * 4;
-    if (snow) {
-      cairo_arc(cr, x, y, 14, M_PI, 2 * M_PI);
-      cairo_close_path(cr);
-      ShadedFill(cr, pal::kSnow, x - 14, y - 14, 28, 14, 1.5);
+  // Land: foam, beach, inland.
+  const double lx = cx - rx * 0.04, ly = cy - ry * 0.06, lrx = rx * 0.74, lry = ry * 0.7;
+  const double phase = snow ? 1.3 : 0.4;
+  CoastPath(cr, lx, ly, lrx * 1.1, lry * 1.14, phase);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  CoastPath(cr, lx, ly, lrx * 1.03, lry * 1.06, phase);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+  cairo_fill(cr);
+  CoastPath(cr, lx, ly, lrx, lry, phase);
+  ShadedFill(cr, snow ? Hex(0xDCEBF7) : pal::kSand, lx - lrx, ly - lry, 2 * lrx, 2 * lry, 0);
+  CoastPath(cr, lx - lrx * 0.04, ly - lry * 0.08, lrx * 0.8, lry * 0.74, phase + 0.7);
+  ShadedFill(cr, snow ? pal::kSnow : Hex(0xB7BE62), lx - lrx, ly - lry, 2 * lrx, 2 * lry, 0);
+  if (!snow) {
+    // Dunes and grass tufts.
+    for (int k = 0; k < 6; ++k) {
+      double x = lx + rng.Uniform(-lrx * 0.6, lrx * 0.6), y = ly + rng.Uniform(-lry * 0.4, lry * 0.5);
+      Ellipse(cr, x, y, rng.Uniform(10, 18), rng.Uniform(3, 5));
+      SetColor(cr, Hex(0x8E9A45), 0.5);
+      cairo_fill(cr);
+    }
+  } else {
+    // Soft blue shadows of snow drifts.
+    for (int k = 0; k < 6; ++k) {
+      double x = lx + rng.Uniform(-lrx * 0.6, lrx * 0.6), y = ly + rng.Uniform(-lry * 0.4, lry * 0.5);
+      Ellipse(cr, x, y, rng.Uniform(10, 18), rng.Uniform(2.5, 4));
+      SetColor(cr, pal::kIce, 0.5);
+      cairo_fill(cr);
+    }
+  }
+  // Trees and huts, painted back to front.
+  struct Thing { double x, y, s; int kind; };  // kind -1 tree, >= 0 hut kind
+  std::vector<Thing> things;
+  const double k = w / 360.0;
+  if (back) {
+    things = {{lx - lrx * 0.45, ly - lry * 0.1, 30 * k, -1}, {lx + lrx * 0.35, ly + lry * 0.2, 36 * k, -1}};
+  } else {
+    things = {{lx - lrx * 0.62, ly - lry * 0.25, 58 * k, -1}, {lx - lrx * 0.2, ly - lry * 0.55, 66 * k, -1},
+              {lx + lrx * 0.45, ly - lry * 0.45, 60 * k, -1}, {lx + lrx * 0.8, ly + lry * 0.05, 52 * k, -1},
+              {lx - lrx * 0.78, ly + lry * 0.35, 44 * k, -1}, {lx - lrx * 0.28, ly + lry * 0.2, 62 * k, snow ? 1 : 0},
+              {lx + lrx * 0.22, ly + lry * 0.05, 70 * k, 3}, {lx + lrx * 0.55, ly + lry * 0.45, 52 * k, snow ? 0 : 2}};
+  }
+  std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.y < b.y; });
+  for (const Thing& t : things) {
+    // Contact shadow.
+    Ellipse(cr, t.x + t.s * 0.08, t.y, t.s * (t.kind < 0 ? 0.22 : 0.42), t.s * 0.08);
+    cairo_set_source_rgba(cr, 0.2, 0.15, 0.1, 0.25);
+    cairo_fill(cr);
+    if (t.kind < 0) {
+      if (snow) DrawPine(cr, t.x, t.y, t.s, pal::kPine);
+      else DrawPalm(cr, t.x, t.y, t.s, rng.Uniform(-0.35, 0.35));
     } else {
-      RoundRect(cr, x - 12, y - 14, 24, 16, 4);
-      ShadedFill(cr, Hex(0xD9A066), x - 12, y - 14, 24, 16, 1.5);
+      cairo_save(cr);
+      cairo_translate(cr, t.x - t.s / 2, t.y - t.s * 0.9);
+      HutPainter(t.kind, snow)(cr, 0, int(t.s), int(t.s));
+      cairo_restore(cr);
     }
   }
   if (snow && !open) {
-    // Locked: a chain of ice around the island.
-    Ellipse(cr, cx, cy, w * 0.4, h * 0.16);
-    cairo_set_source_rgba(cr, 0.65, 0.85, 1, 0.75);
-    cairo_set_line_width(cr, 6);
+    // Locked: the whole island is held in frost, ringed by a chain of ice crystals.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source_rgba(cr, 0.62, 0.72, 0.9, 0.35);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    Ellipse(cr, cx, cy, rx * 0.96, ry * 0.9);
+    cairo_set_source_rgba(cr, 0.8, 0.93, 1, 0.55);
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
+    for (int i = 0; i < 14; ++i) {
+      double t = i * 2 * M_PI / 14 + 0.2;
+      double x = cx + rx * 0.96 * std::cos(t), y = cy + ry * 0.9 * std::sin(t);
+      Star(cr, x, y, 8, 3.5, 6);
+      ShadedFill(cr, Hex(0xCFEAFA), x - 8, y - 8, 16, 16, 1.2);
+    }
   }
 }
 

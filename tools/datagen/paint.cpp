@@ -601,7 +601,7 @@ void DrawClouds(cairo_t* cr, double w, double h, uint32_t seed, double alpha) {
   }
 }
 
-static void Palm(cairo_t* cr, double x, double y, double s, double lean) {
+void DrawPalm(cairo_t* cr, double x, double y, double s, double lean) {
   cairo_save(cr);
   // Trunk.
   cairo_move_to(cr, x - s * 0.06, y);
@@ -622,7 +622,7 @@ static void Palm(cairo_t* cr, double x, double y, double s, double lean) {
   cairo_restore(cr);
 }
 
-static void Pine(cairo_t* cr, double x, double y, double s, RGB col) {
+void DrawPine(cairo_t* cr, double x, double y, double s, RGB col) {
   cairo_save(cr);
   cairo_rectangle(cr, x - s * 0.05, y - s * 0.15, s * 0.1, s * 0.15);
   SetColor(cr, Hex(0x6B4423));
@@ -689,10 +689,10 @@ void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, 
     Hill(cr, w, h, h * 0.52, h * 0.12, 0.011, rng.Uniform(0, 6), Hex(0xC6E2F5));
     Hill(cr, w, h, h * 0.62, h * 0.07, 0.017, rng.Uniform(0, 6), pal::kIce);
     for (int i = 0; i < int(w / 70); ++i)
-      Pine(cr, rng.Uniform(0, w), h * 0.66 + rng.Uniform(-6, 10), rng.Uniform(50, 90), Darken(pal::kPine, 0.1));
+      DrawPine(cr, rng.Uniform(0, w), h * 0.66 + rng.Uniform(-6, 10), rng.Uniform(50, 90), Darken(pal::kPine, 0.1));
     Hill(cr, w, h, h * 0.78, h * 0.04, 0.009, rng.Uniform(0, 6), pal::kSnow);
     for (int i = 0; i < int(w / 160); ++i)
-      Pine(cr, rng.Uniform(0, w), h * 0.84 + rng.Uniform(0, 20), rng.Uniform(90, 140), pal::kPine);
+      DrawPine(cr, rng.Uniform(0, w), h * 0.84 + rng.Uniform(0, 20), rng.Uniform(90, 140), pal::kPine);
   } else {
     // Turquoise sea, ochre cliffs, dunes and palms.
     cairo_rectangle(cr, 0, h * 0.55, w, h * 0.1);
@@ -705,7 +705,7 @@ void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, 
     Hill(cr, w, h, h * 0.5, h * 0.14, 0.013, rng.Uniform(0, 6), pal::kCliff);
     Hill(cr, w, h, h * 0.68, h * 0.05, 0.02, rng.Uniform(0, 6), Lighten(pal::kCliff, 0.3));
     for (int i = 0; i < int(w / 200) + 1; ++i)
-      Palm(cr, rng.Uniform(0, w), h * 0.72 + rng.Uniform(0, 10), rng.Uniform(90, 140), rng.Uniform(-0.4, 0.4));
+      DrawPalm(cr, rng.Uniform(0, w), h * 0.72 + rng.Uniform(0, 10), rng.Uniform(90, 140), rng.Uniform(-0.4, 0.4));
     Hill(cr, w, h, h * 0.8, h * 0.04, 0.008, rng.Uniform(0, 6), pal::kSand);
     for (int i = 0; i < int(w / 60); ++i) {
       double x = rng.Uniform(0, w), y = rng.Uniform(h * 0.86, h * 0.98);

@@ -57,6 +57,9 @@ void DrawStarShape(cairo_t* cr, double cx, double cy, double r, RGB col);
 void DrawGear(cairo_t* cr, double cx, double cy, double r, int teeth, double angle, RGB col);
 void DrawWoodRect(cairo_t* cr, double x, double y, double w, double h, double r, RGB base);
 void DrawRope(cairo_t* cr, double x0, double y0, double x1, double y1, double thick);
+// A palm or a snowy pine of height s standing at (x, y).
+void DrawPalm(cairo_t* cr, double x, double y, double s, double lean);
+void DrawPine(cairo_t* cr, double x, double y, double s, RGB col);
 
 // Scenes.
 void DrawSky(cairo_t* cr, double w, double h, RGB top, RGB low);
