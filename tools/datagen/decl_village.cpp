@@ -1,6 +1,8 @@
 // Both villages: backgrounds, villagers, emotion icons, the build panel and
 // its building pictures, the trophy room and trophies, the airship and gate.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "decl_util.h"
 
@@ -215,115 +217,528 @@ Painter EmotionPainter(int kind) {
   };
 }
 
+// A faceted gem outline: a crown of `n` points around (cx, cy).
+void GemPath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_move_to(cr, cx - rx * 0.55, cy - ry);
+  cairo_line_to(cr, cx + rx * 0.55, cy - ry);
+  cairo_line_to(cr, cx + rx, cy - ry * 0.35);
+  cairo_line_to(cr, cx + rx * 0.8, cy + ry * 0.55);
+  cairo_line_to(cr, cx, cy + ry);
+  cairo_line_to(cr, cx - rx * 0.8, cy + ry * 0.55);
+  cairo_line_to(cr, cx - rx, cy - ry * 0.35);
+  cairo_close_path(cr);
+}
+
+// Facet lines and sparkle on a gem drawn with GemPath.
+void GemFacets(cairo_t* cr, double cx, double cy, double rx, double ry, RGB col) {
+  cairo_move_to(cr, cx - rx, cy - ry * 0.35);
+  cairo_line_to(cr, cx + rx, cy - ry * 0.35);
+  cairo_move_to(cr, cx - rx * 0.55, cy - ry);
+  cairo_line_to(cr, cx - rx * 0.3, cy - ry * 0.35);
+  cairo_line_to(cr, cx, cy + ry);
+  cairo_line_to(cr, cx + rx * 0.3, cy - ry * 0.35);
+  cairo_line_to(cr, cx + rx * 0.55, cy - ry);
+  SetColor(cr, Darken(col, 0.4), 0.6);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  // The lit facet on the upper left.
+  cairo_move_to(cr, cx - rx * 0.55, cy - ry);
+  cairo_line_to(cr, cx - rx * 0.3, cy - ry * 0.35);
+  cairo_line_to(cr, cx - rx, cy - ry * 0.35);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+  cairo_fill(cr);
+  Star(cr, cx - rx * 0.35, cy - ry * 0.55, rx * 0.3, rx * 0.06, 4);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_fill(cr);
+}
+
+// A soft radial glow behind a precious thing.
+void TrophyHalo(cairo_t* cr, double cx, double cy, double r, RGB col, double a) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, a);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+// A rune stone: a rounded cut stone with a glowing carved sign.
+void RuneStone(cairo_t* cr, double x, double y, double s, RGB c, int rune) {
+  TrophyHalo(cr, x, y, s * 1.6, Lighten(c, 0.3), 0.45);
+  cairo_move_to(cr, x - s * 0.95, y + s * 0.1);
+  cairo_curve_to(cr, x - s, y - s * 0.6, x - s * 0.5, y - s * 0.95, x + s * 0.05, y - s * 0.9);
+  cairo_curve_to(cr, x + s * 0.7, y - s * 0.85, x + s, y - s * 0.35, x + s * 0.95, y + s * 0.2);
+  cairo_curve_to(cr, x + s * 0.9, y + s * 0.75, x + s * 0.35, y + s * 0.95, x - s * 0.1, y + s * 0.92);
+  cairo_curve_to(cr, x - s * 0.6, y + s * 0.9, x - s * 0.92, y + s * 0.6, x - s * 0.95, y + s * 0.1);
+  cairo_close_path(cr);
+  ShadedFill(cr, c, x - s, y - s, 2 * s, 2 * s, 2.5);
+  // A flat cut face on top.
+  cairo_move_to(cr, x - s * 0.55, y - s * 0.55);
+  cairo_line_to(cr, x + s * 0.25, y - s * 0.7);
+  cairo_line_to(cr, x + s * 0.5, y - s * 0.2);
+  cairo_line_to(cr, x - s * 0.3, y - s * 0.05);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+  cairo_fill(cr);
+  // The carved sign, glowing.
+  cairo_save(cr);
+  cairo_translate(cr, x, y + s * 0.2);
+  cairo_new_path(cr);
+  if (rune == 0) {
+    cairo_arc(cr, 0, 0, s * 0.28, 0.3, 2 * M_PI - 0.3);
+    cairo_move_to(cr, 0, -s * 0.4);
+    cairo_line_to(cr, 0, s * 0.4);
+  } else if (rune == 1) {
+    cairo_move_to(cr, -s * 0.3, s * 0.3);
+    cairo_line_to(cr, 0, -s * 0.35);
+    cairo_line_to(cr, s * 0.3, s * 0.3);
+    cairo_move_to(cr, -s * 0.18, s * 0.05);
+    cairo_line_to(cr, s * 0.18, s * 0.05);
+  } else {
+    cairo_move_to(cr, -s * 0.3, -s * 0.3);
+    cairo_line_to(cr, s * 0.3, s * 0.3);
+    cairo_move_to(cr, s * 0.3, -s * 0.3);
+    cairo_line_to(cr, -s * 0.3, s * 0.3);
+    cairo_move_to(cr, 0, -s * 0.38);
+    cairo_line_to(cr, 0, s * 0.38);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_path_t* rp = cairo_copy_path(cr);
+  SetColor(cr, Lighten(c, 0.75), 0.55);
+  cairo_set_line_width(cr, s * 0.2);
+  cairo_stroke(cr);
+  cairo_append_path(cr, rp);
+  SetColor(cr, Darken(c, 0.55));
+  cairo_set_line_width(cr, s * 0.1);
+  cairo_stroke(cr);
+  cairo_append_path(cr, rp);
+  cairo_set_source_rgba(cr, 1, 1, 0.85, 0.95);
+  cairo_set_line_width(cr, s * 0.045);
+  cairo_stroke(cr);
+  cairo_path_destroy(rp);
+  cairo_restore(cr);
+  Gloss(cr, x - s * 0.8, y - s * 0.85, s * 1.2, s * 0.8, 0.35);
+}
+
+// The story's trophies: finished objects lit from the upper left, each on a
+// soft contact shadow.
 Painter TrophyPainter(int kind) {
   return [kind](cairo_t* cr, int, int w, int h) {
-    double cx = w / 2.0, cy = h / 2.0, r = w * 0.36;
-    auto stone = [&](double x, double y, double s, RGB c) {
-      cairo_move_to(cr, x - s, y + s * 0.2);
-      cairo_line_to(cr, x - s * 0.5, y - s * 0.8);
-      cairo_line_to(cr, x + s * 0.6, y - s * 0.7);
-      cairo_line_to(cr, x + s, y + s * 0.3);
-      cairo_line_to(cr, x + s * 0.2, y + s * 0.9);
-      cairo_close_path(cr);
-      ShadedFill(cr, c, x - s, y - s, 2 * s, 2 * s, 2.5);
-      Star(cr, x - s * 0.2, y - s * 0.1, s * 0.35, s * 0.12, 4);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-      cairo_fill(cr);
-    };
+    const double cx = w / 2.0, cy = h / 2.0, r = w * 0.38;
+    const RGB gold = pal::kGold, steel = pal::kSteel;
+    // Contact shadow.
+    cairo_save(cr);
+    cairo_translate(cr, cx + 3, h * 0.88);
+    cairo_scale(cr, 1, 0.22);
+    cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+    cairo_pattern_add_color_stop_rgba(sh, 0, 0.16, 0.09, 0.04, 0.45);
+    cairo_pattern_add_color_stop_rgba(sh, 1, 0.16, 0.09, 0.04, 0);
+    cairo_set_source(cr, sh);
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sh);
+    cairo_restore(cr);
     switch (kind) {
-      case 0: {  // armor
-        cairo_move_to(cr, cx - r, cy - r * 0.8);
-        cairo_line_to(cr, cx + r, cy - r * 0.8);
-        cairo_curve_to(cr, cx + r, cy + r * 0.4, cx + r * 0.4, cy + r, cx, cy + r * 1.1);
-        cairo_curve_to(cr, cx - r * 0.4, cy + r, cx - r, cy + r * 0.4, cx - r, cy - r * 0.8);
-        cairo_close_path(cr);
-        ShadedFill(cr, pal::kSteel, cx - r, cy - r, 2 * r, 2 * r, 3);
-        DrawStarShape(cr, cx, cy, r * 0.4, pal::kGold);
-        break;
-      }
-      case 1:  // clover
-        for (int k = 0; k < 4; ++k) {
-          double a = k * M_PI / 2 + M_PI / 4;
-          Ellipse(cr, cx + std::cos(a) * r * 0.45, cy - 6 + std::sin(a) * r * 0.45, r * 0.42, r * 0.42);
-          ShadedFillRound(cr, pal::kBlock[1], cx + std::cos(a) * r * 0.45, cy - 6 + std::sin(a) * r * 0.45, r * 0.42, 2.5);
+      case 0: {  // armour: a breastplate with shoulder guards, gold trim and a star
+        for (int side : {-1, 1}) {
+          double px = cx + side * r * 0.72, py = cy - r * 0.55;
+          Ellipse(cr, px, py, r * 0.34, r * 0.26);
+          ShadedFill(cr, Darken(steel, 0.08), px - r * 0.34, py - r * 0.26, r * 0.68, r * 0.52, 2.2);
+          for (int k = -1; k <= 1; ++k) {
+            Ellipse(cr, px + k * r * 0.14, py + r * 0.05, 1.8, 1.8);
+            SetColor(cr, gold);
+            cairo_fill(cr);
+          }
         }
-        cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + 4, cy + r * 0.6, cx + 10, cy + r, cx + 14, cy + r * 1.2);
-        SetColor(cr, Hex(0x2F6B2A));
+        cairo_move_to(cr, cx - r * 0.62, cy - r * 0.72);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.55, cx + r * 0.3, cy - r * 0.55, cx + r * 0.62, cy - r * 0.72);
+        cairo_curve_to(cr, cx + r * 0.75, cy - r * 0.1, cx + r * 0.7, cy + r * 0.5, cx + r * 0.5, cy + r * 0.8);
+        cairo_curve_to(cr, cx + r * 0.2, cy + r * 0.95, cx - r * 0.2, cy + r * 0.95, cx - r * 0.5, cy + r * 0.8);
+        cairo_curve_to(cr, cx - r * 0.7, cy + r * 0.5, cx - r * 0.75, cy - r * 0.1, cx - r * 0.62, cy - r * 0.72);
+        cairo_close_path(cr);
+        cairo_path_t* plate = cairo_copy_path(cr);
+        ShadedFill(cr, steel, cx - r * 0.7, cy - r * 0.8, r * 1.4, r * 1.7, 2.5);
+        // Gold rim along the neck and the waist.
+        cairo_move_to(cr, cx - r * 0.58, cy - r * 0.66);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.5, cx + r * 0.3, cy - r * 0.5, cx + r * 0.58, cy - r * 0.66);
+        cairo_move_to(cr, cx - r * 0.48, cy + r * 0.74);
+        cairo_curve_to(cr, cx - r * 0.2, cy + r * 0.88, cx + r * 0.2, cy + r * 0.88, cx + r * 0.48, cy + r * 0.74);
+        SetColor(cr, Darken(gold, 0.1));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
-        break;
-      case 2: stone(cx, cy, r, Hex(0xC05030)); stone(cx, cy, r * 0.0, Hex(0)); break;  // engine stone
-      case 3: {  // key
-        Ellipse(cr, cx - r * 0.5, cy, r * 0.45, r * 0.45);
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, cx - r * 0.5, cy, r * 0.2, 2 * M_PI, 0);
-        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2.5);
-        cairo_rectangle(cr, cx - r * 0.08, cy - r * 0.1, r * 1.1, r * 0.2);
-        cairo_rectangle(cr, cx + r * 0.7, cy, r * 0.15, r * 0.4);
-        cairo_rectangle(cr, cx + r * 0.4, cy, r * 0.15, r * 0.3);
-        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2);
+        // The centre ridge, lit on its left side.
+        cairo_move_to(cr, cx, cy - r * 0.55);
+        cairo_line_to(cr, cx, cy + r * 0.85);
+        SetColor(cr, Darken(steel, 0.35), 0.7);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx - 1.5, cy - r * 0.5);
+        cairo_line_to(cr, cx - 1.5, cy + r * 0.8);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        cairo_append_path(cr, plate);
+        cairo_path_destroy(plate);
+        cairo_save(cr);
+        cairo_clip(cr);
+        Gloss(cr, cx - r * 0.65, cy - r * 0.6, r * 0.8, r * 0.9, 0.45);
+        cairo_restore(cr);
+        DrawStarShape(cr, cx, cy + r * 0.1, r * 0.3, gold);
         break;
       }
-      case 4:  // message: a rolled letter
-        RoundRect(cr, cx - r, cy - r * 0.6, 2 * r, r * 1.2, 6);
-        ShadedFill(cr, pal::kParchment, cx - r, cy - r, 2 * r, 2 * r, 2.5);
-        for (int i = 0; i < 3; ++i) {
-          cairo_move_to(cr, cx - r * 0.7, cy - r * 0.25 + i * r * 0.25);
-          cairo_line_to(cr, cx + r * 0.6, cy - r * 0.25 + i * r * 0.25);
-        }
-        SetColor(cr, pal::kInk, 0.6);
-        cairo_set_line_width(cr, 2);
+      case 1: {  // four-leaf clover: heart-shaped leaves with veins, a dew sparkle
+        TrophyHalo(cr, cx, cy - 4, r * 1.2, Hex(0xE8FFB0), 0.5);
+        cairo_move_to(cr, cx + 2, cy);
+        cairo_curve_to(cr, cx + 6, cy + r * 0.5, cx + r * 0.2, cy + r * 0.8, cx + r * 0.45, cy + r * 1.0);
+        SetColor(cr, Hex(0x2F6B2A));
+        cairo_set_line_width(cr, 4.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
-        Ellipse(cr, cx + r * 0.6, cy + r * 0.45, r * 0.2, r * 0.2);
-        ShadedFillRound(cr, pal::kBlock[0], cx + r * 0.6, cy + r * 0.45, r * 0.2, 1.5);
+        for (int k = 0; k < 4; ++k) {
+          cairo_save(cr);
+          cairo_translate(cr, cx, cy - 4);
+          cairo_rotate(cr, k * M_PI / 2 + M_PI / 4);
+          double L = r * 0.9, Wd = r * 0.5;
+          cairo_move_to(cr, 0, 0);
+          cairo_curve_to(cr, L * 0.2, -Wd * 0.6, L * 0.45, -Wd * 1.05, L * 0.75, -Wd * 0.7);
+          cairo_curve_to(cr, L * 1.05, -Wd * 0.35, L * 1.0, -0.02 * Wd, L * 0.82, 0);
+          cairo_curve_to(cr, L * 1.0, Wd * 0.02, L * 1.05, Wd * 0.35, L * 0.75, Wd * 0.7);
+          cairo_curve_to(cr, L * 0.45, Wd * 1.05, L * 0.2, Wd * 0.6, 0, 0);
+          cairo_close_path(cr);
+          RGB leaf = k == 0 ? Lighten(pal::kBlock[1], 0.08) : pal::kBlock[1];
+          cairo_pattern_t* p = cairo_pattern_create_radial(L * 0.3, -Wd * 0.3, 2, L * 0.5, 0, L * 0.7);
+          RGB hi = Lighten(leaf, 0.35), lo = Darken(leaf, 0.25);
+          cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+          cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+          cairo_set_source(cr, p);
+          cairo_fill_preserve(cr);
+          cairo_pattern_destroy(p);
+          SetColor(cr, Darken(leaf, 0.5));
+          cairo_set_line_width(cr, 2.2);
+          cairo_stroke(cr);
+          cairo_move_to(cr, 2, 0);
+          cairo_line_to(cr, L * 0.78, 0);
+          SetColor(cr, Lighten(leaf, 0.5), 0.8);
+          cairo_set_line_width(cr, 1.4);
+          cairo_stroke(cr);
+          cairo_move_to(cr, L * 0.3, -Wd * 0.1);
+          cairo_line_to(cr, L * 0.5, -Wd * 0.5);
+          cairo_move_to(cr, L * 0.3, Wd * 0.1);
+          cairo_line_to(cr, L * 0.5, Wd * 0.5);
+          SetColor(cr, Lighten(leaf, 0.4), 0.5);
+          cairo_set_line_width(cr, 1);
+          cairo_stroke(cr);
+          cairo_restore(cr);
+        }
+        Ellipse(cr, cx - r * 0.42, cy - r * 0.36, 3.5, 3.5);
+        cairo_set_source_rgba(cr, 0.9, 1, 1, 0.85);
+        cairo_fill(cr);
+        Star(cr, cx - r * 0.5, cy - r * 0.45, 6, 1.2, 4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+        cairo_fill(cr);
         break;
-      case 5:  // ray: a crystal rod
+      }
+      case 2: {  // engine stone: a glowing gem held in a brass gear
+        TrophyHalo(cr, cx, cy, r * 1.25, Hex(0xFF9A4A), 0.55);
+        DrawGear(cr, cx, cy + 2, r * 0.95, 12, 0.1, Hex(0xC99A2E));
+        Ellipse(cr, cx, cy + 2, r * 0.62, r * 0.62);
+        ShadedFillRound(cr, Darken(Hex(0xC99A2E), 0.35), cx, cy + 2, r * 0.62, 2);
+        GemPath(cr, cx, cy, r * 0.55, r * 0.55);
+        ShadedFill(cr, Hex(0xE85A30), cx - r * 0.55, cy - r * 0.55, r * 1.1, r * 1.1, 2.2);
+        GemFacets(cr, cx, cy, r * 0.55, r * 0.55, Hex(0xE85A30));
+        TrophyHalo(cr, cx + r * 0.1, cy + r * 0.2, r * 0.35, Hex(0xFFE08A), 0.6);
+        break;
+      }
+      case 3: {  // key: an ornate golden key, lying at a slant
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, -0.6);
-        RoundRect(cr, -r * 1.1, -r * 0.15, r * 2.2, r * 0.3, 5);
-        ShadedFill(cr, pal::kSteel, -r, -r * 0.2, 2 * r, r * 0.4, 2);
-        Ellipse(cr, r * 1.1, 0, r * 0.3, r * 0.3);
-        ShadedFillRound(cr, pal::kGlow, r * 1.1, 0, r * 0.3, 2);
-        cairo_restore(cr);
-        break;
-      case 6:  // retort
-        Ellipse(cr, cx - r * 0.2, cy + r * 0.3, r * 0.6, r * 0.6);
-        ShadedFillRound(cr, Hex(0x7FE0A0), cx - r * 0.2, cy + r * 0.3, r * 0.6, 2.5);
-        cairo_move_to(cr, cx + r * 0.2, cy - r * 0.1);
-        cairo_line_to(cr, cx + r, cy - r * 0.9);
-        SetColor(cr, Hex(0x4F8FB8));
-        cairo_set_line_width(cr, r * 0.2);
-        cairo_stroke(cr);
-        break;
-      case 7:  // ring
-        Ellipse(cr, cx, cy + r * 0.15, r * 0.8, r * 0.8);
+        cairo_rotate(cr, -0.5);
+        TrophyHalo(cr, 0, 0, r * 1.1, Hex(0xFFE7A0), 0.4);
+        // Bit with teeth.
+        cairo_move_to(cr, r * 0.55, 0);
+        cairo_line_to(cr, r * 1.02, 0);
+        cairo_line_to(cr, r * 1.02, r * 0.42);
+        cairo_line_to(cr, r * 0.9, r * 0.42);
+        cairo_line_to(cr, r * 0.9, r * 0.26);
+        cairo_line_to(cr, r * 0.8, r * 0.26);
+        cairo_line_to(cr, r * 0.8, r * 0.38);
+        cairo_line_to(cr, r * 0.66, r * 0.38);
+        cairo_line_to(cr, r * 0.66, 0);
+        cairo_close_path(cr);
+        ShadedFill(cr, gold, r * 0.5, 0, r * 0.55, r * 0.45, 2);
+        // Shaft with two collars.
+        RoundRect(cr, -r * 0.35, -r * 0.09, r * 1.42, r * 0.18, r * 0.08);
+        ShadedFill(cr, gold, -r * 0.35, -r * 0.09, r * 1.4, r * 0.18, 2);
+        for (double x : {-r * 0.2, r * 0.05}) {
+          RoundRect(cr, x, -r * 0.15, r * 0.1, r * 0.3, 2);
+          ShadedFill(cr, Darken(gold, 0.1), x, -r * 0.15, r * 0.1, r * 0.3, 1.6);
+        }
+        // Bow: a quatrefoil with a heart-shaped hole.
+        cairo_new_path(cr);
+        for (int k = 0; k < 4; ++k) {
+          double a = k * M_PI / 2;
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, -r * 0.62 + std::cos(a) * r * 0.2, std::sin(a) * r * 0.2, r * 0.22, 0, 2 * M_PI);
+        }
         cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, cx, cy + r * 0.15, r * 0.58, 2 * M_PI, 0);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        ShadedFill(cr, pal::kGold, cx - r, cy - r, 2 * r, 2 * r, 2.5);
-        Star(cr, cx, cy - r * 0.7, r * 0.3, r * 0.3, 4, 45);
-        ShadedFill(cr, Hex(0x7FD8F0), cx - r * 0.3, cy - r, r * 0.6, r * 0.6, 2);
-        break;
-      case 8: stone(cx, cy, r * 0.8, Hex(0x5C8FE8)); break;                                  // stone 01
-      case 9: stone(cx - r * 0.45, cy, r * 0.6, Hex(0x5C8FE8)); stone(cx + r * 0.45, cy + 4, r * 0.6, Hex(0x3DB83A)); break;
-      case 10: stone(cx, cy, r * 0.8, Hex(0x3DB83A)); break;                                 // stone 02 alone
-      case 11:
-        stone(cx - r * 0.5, cy + 8, r * 0.5, Hex(0x5C8FE8));
-        stone(cx + r * 0.5, cy + 10, r * 0.5, Hex(0x3DB83A));
-        stone(cx, cy - r * 0.35, r * 0.5, Hex(0xD8322E));
-        break;
-      case 12: stone(cx, cy, r * 0.8, Hex(0xD8322E)); break;                                 // stone 03 alone
-      case 13: {  // airship drawing
-        RoundRect(cr, cx - r, cy - r, 2 * r, 2 * r, 6);
-        ShadedFill(cr, pal::kParchment, cx - r, cy - r, 2 * r, 2 * r, 2.5);
-        Ellipse(cr, cx, cy - r * 0.2, r * 0.7, r * 0.32);
-        SetColor(cr, pal::kInk);
+        cairo_arc(cr, -r * 0.62, 0, r * 0.26, 0, 2 * M_PI);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_path_t* bow = cairo_copy_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(-r, -r * 0.45, -r * 0.3, r * 0.45);
+        RGB hi = Lighten(gold, 0.35), lo = Darken(gold, 0.25);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_append_path(cr, bow);
+        cairo_path_destroy(bow);
+        SetColor(cr, Darken(gold, 0.5));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_rectangle(cr, cx - r * 0.25, cy + r * 0.25, r * 0.5, r * 0.2);
+        // Redraw the inner fill over the inner strokes so the bow reads as one piece.
+        cairo_arc(cr, -r * 0.62, 0, r * 0.3, 0, 2 * M_PI);
+        ShadedFillRound(cr, gold, -r * 0.62, 0, r * 0.3, 0);
+        Ellipse(cr, -r * 0.62, 0, r * 0.11, r * 0.11);
+        SetColor(cr, Darken(gold, 0.55));
+        cairo_fill(cr);
+        Star(cr, -r * 0.78, -r * 0.18, r * 0.14, r * 0.03, 4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        break;
+      }
+      case 4: {  // message: a letter rolled up, tied with a ribbon and sealed in red wax
+        double y0 = cy - r * 0.35, y1 = cy + r * 0.35;
+        cairo_move_to(cr, cx - r * 0.8, y0);
+        cairo_line_to(cr, cx + r * 0.8, y0);
+        cairo_line_to(cr, cx + r * 0.8, y1);
+        cairo_line_to(cr, cx - r * 0.8, y1);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kParchment, cx - r, y0, 2 * r, y1 - y0, 2.2);
+        for (int side : {-1, 1}) {
+          double ex = cx + side * r * 0.8;
+          Ellipse(cr, ex, cy, r * 0.16, r * 0.36);
+          ShadedFill(cr, pal::kParchmentDark, ex - r * 0.16, y0, r * 0.32, y1 - y0, 2.2);
+          Ellipse(cr, ex + side * r * 0.02, cy, r * 0.06, r * 0.16);
+          SetColor(cr, Darken(pal::kParchmentDark, 0.35));
+          cairo_fill(cr);
+        }
+        for (int i = 0; i < 3; ++i) {
+          cairo_move_to(cr, cx - r * 0.6, y0 + r * 0.18 + i * r * 0.17);
+          cairo_line_to(cr, cx - r * 0.22, y0 + r * 0.18 + i * r * 0.17);
+        }
+        SetColor(cr, pal::kInk, 0.35);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
+        // Ribbon round the roll, tails hanging.
+        cairo_rectangle(cr, cx - r * 0.06, y0 - 1, r * 0.12, y1 - y0 + 2);
+        ShadedFill(cr, Hex(0x2F62D8), cx - r * 0.06, y0, r * 0.12, y1 - y0, 1.4);
+        for (int side : {-1, 1}) {
+          cairo_move_to(cr, cx, y1 - 4);
+          cairo_curve_to(cr, cx + side * r * 0.15, y1 + r * 0.2, cx + side * r * 0.25, y1 + r * 0.3,
+                         cx + side * r * 0.35, y1 + r * 0.45);
+          SetColor(cr, Hex(0x2F62D8));
+          cairo_set_line_width(cr, 5);
+          cairo_stroke(cr);
+        }
+        // Wax seal with a pressed star.
+        Star(cr, cx, cy + r * 0.05, r * 0.3, r * 0.24, 9);
+        ShadedFillRound(cr, pal::kBlock[0], cx, cy + r * 0.05, r * 0.3, 2);
+        Star(cr, cx, cy + r * 0.05, r * 0.14, r * 0.06, 5);
+        SetColor(cr, Darken(pal::kBlock[0], 0.35));
+        cairo_fill(cr);
+        break;
+      }
+      case 5: {  // ray: a brass ray caster with coils and a glowing crystal tip
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.35);
+        TrophyHalo(cr, r * 0.85, 0, r * 0.7, Hex(0x9BE8FF), 0.7);
+        // Grip.
+        cairo_move_to(cr, -r * 0.45, r * 0.1);
+        cairo_line_to(cr, -r * 0.2, r * 0.1);
+        cairo_line_to(cr, -r * 0.3, r * 0.8);
+        cairo_line_to(cr, -r * 0.6, r * 0.75);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kWood, -r * 0.6, 0, r * 0.4, r * 0.8, 2);
+        // Barrel.
+        RoundRect(cr, -r * 0.85, -r * 0.22, r * 1.5, r * 0.44, r * 0.18);
+        ShadedFill(cr, gold, -r * 0.85, -r * 0.22, r * 1.5, r * 0.44, 2.2);
+        for (int k = 0; k < 4; ++k) {
+          double x = -r * 0.1 + k * r * 0.15;
+          RoundRect(cr, x, -r * 0.28, r * 0.08, r * 0.56, 2);
+          ShadedFill(cr, Hex(0xB8642A), x, -r * 0.28, r * 0.08, r * 0.56, 1.4);
+        }
+        // Dish and crystal.
+        cairo_move_to(cr, r * 0.62, -r * 0.1);
+        cairo_line_to(cr, r * 0.8, -r * 0.38);
+        cairo_line_to(cr, r * 0.8, r * 0.38);
+        cairo_line_to(cr, r * 0.62, r * 0.1);
+        cairo_close_path(cr);
+        ShadedFill(cr, steel, r * 0.62, -r * 0.38, r * 0.2, r * 0.76, 2);
+        Star(cr, r * 0.98, 0, r * 0.24, r * 0.12, 6, 0);
+        ShadedFill(cr, Hex(0x7FD8F0), r * 0.74, -r * 0.24, r * 0.48, r * 0.48, 1.6);
+        Star(cr, r * 1.0, -r * 0.02, r * 0.32, r * 0.04, 4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+        Gloss(cr, -r * 0.8, -r * 0.2, r * 0.9, r * 0.2, 0.45);
+        cairo_restore(cr);
+        break;
+      }
+      case 6: {  // retort: a glass flask of bubbling green brew on a brass stand
+        double bx = cx - r * 0.2, by = cy + r * 0.25, br = r * 0.55;
+        // Stand.
+        for (int side : {-1, 1}) {
+          cairo_move_to(cr, bx + side * br * 0.6, by + br * 0.5);
+          cairo_line_to(cr, bx + side * br * 0.9, by + br * 1.25);
+          SetColor(cr, Darken(gold, 0.2));
+          cairo_set_line_width(cr, 3);
+          cairo_stroke(cr);
+        }
+        Ellipse(cr, bx, by + br * 0.75, br * 0.75, br * 0.14);
+        SetColor(cr, Darken(gold, 0.1));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        // Neck.
+        cairo_move_to(cr, bx + br * 0.3, by - br * 0.85);
+        cairo_curve_to(cr, bx + br * 0.5, by - br * 1.5, cx + r * 0.6, cy - r * 0.9, cx + r * 0.95, cy - r * 0.4);
+        cairo_set_source_rgba(cr, 0.6, 0.85, 0.95, 0.7);
+        cairo_set_line_width(cr, r * 0.2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+        cairo_set_line_width(cr, r * 0.05);
+        cairo_stroke(cr);
+        // Bulb: glass, brew, glint.
+        Ellipse(cr, bx, by, br, br);
+        cairo_set_source_rgba(cr, 0.75, 0.92, 1, 0.55);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x4F8FB8));
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+        cairo_save(cr);
+        Ellipse(cr, bx, by, br - 2, br - 2);
+        cairo_clip(cr);
+        cairo_rectangle(cr, bx - br, by - br * 0.1, 2 * br, 2 * br);
+        cairo_pattern_t* brew = cairo_pattern_create_linear(0, by - br * 0.1, 0, by + br);
+        cairo_pattern_add_color_stop_rgb(brew, 0, 0.55, 0.95, 0.5);
+        cairo_pattern_add_color_stop_rgb(brew, 1, 0.15, 0.6, 0.3);
+        cairo_set_source(cr, brew);
+        cairo_fill(cr);
+        cairo_pattern_destroy(brew);
+        Ellipse(cr, bx, by - br * 0.1, br, br * 0.12);
+        cairo_set_source_rgba(cr, 0.8, 1, 0.7, 0.8);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        for (auto [dx, dy, rr] : {std::tuple{-0.3, 0.3, 0.1}, {0.2, 0.5, 0.07}, {0.05, 0.15, 0.06}, {0.35, -0.4, 0.08},
+                                  {0.45, -0.7, 0.06}}) {
+          Ellipse(cr, bx + dx * br, by + dy * br, rr * br, rr * br);
+          cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+          cairo_set_line_width(cr, 1.2);
+          cairo_stroke(cr);
+        }
+        Gloss(cr, bx - br * 0.8, by - br * 0.8, br, br * 0.8, 0.6);
+        break;
+      }
+      case 7: {  // ring: a gold ring with a big blue gem on a velvet cushion
+        double py = cy + r * 0.45;
+        RoundRect(cr, cx - r * 0.95, py - r * 0.3, r * 1.9, r * 0.6, r * 0.28);
+        ShadedFill(cr, Hex(0xA8283A), cx - r, py - r * 0.3, 2 * r, r * 0.6, 2.2);
+        for (int side : {-1, 1}) {
+          cairo_move_to(cr, cx + side * r * 0.9, py + r * 0.15);
+          cairo_line_to(cr, cx + side * r * 1.0, py + r * 0.42);
+          SetColor(cr, gold);
+          cairo_set_line_width(cr, 3);
+          cairo_stroke(cr);
+        }
+        Ellipse(cr, cx, py - r * 0.05, r * 0.45, r * 0.1);
+        SetColor(cr, Darken(Hex(0xA8283A), 0.3), 0.6);
+        cairo_fill(cr);
+        // The band, standing in the cushion's dent.
+        Ellipse(cr, cx, cy - r * 0.05, r * 0.5, r * 0.5);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy - r * 0.05, r * 0.38, 2 * M_PI, 0);
+        ShadedFill(cr, gold, cx - r * 0.5, cy - r * 0.55, r, r, 2.2);
+        // The setting and the gem on top.
+        RoundRect(cr, cx - r * 0.2, cy - r * 0.66, r * 0.4, r * 0.16, 3);
+        ShadedFill(cr, Darken(gold, 0.1), cx - r * 0.2, cy - r * 0.66, r * 0.4, r * 0.16, 1.6);
+        TrophyHalo(cr, cx, cy - r * 0.85, r * 0.6, Hex(0xBFEFFF), 0.55);
+        GemPath(cr, cx, cy - r * 0.86, r * 0.32, r * 0.26);
+        ShadedFill(cr, Hex(0x3FA8E8), cx - r * 0.32, cy - r * 1.12, r * 0.64, r * 0.52, 1.8);
+        GemFacets(cr, cx, cy - r * 0.86, r * 0.32, r * 0.26, Hex(0x3FA8E8));
+        break;
+      }
+      case 8: RuneStone(cr, cx, cy + 2, r * 0.72, Hex(0x5C8FE8), 0); break;  // the blue stone
+      case 9:  // the blue and the green stone
+        RuneStone(cr, cx - r * 0.42, cy + 4, r * 0.5, Hex(0x5C8FE8), 0);
+        RuneStone(cr, cx + r * 0.45, cy + 8, r * 0.5, Hex(0x3DB83A), 1);
+        break;
+      case 10: RuneStone(cr, cx, cy + 2, r * 0.72, Hex(0x3DB83A), 1); break;  // the green stone
+      case 11:  // all three stones
+        RuneStone(cr, cx - r * 0.5, cy + r * 0.28, r * 0.42, Hex(0x5C8FE8), 0);
+        RuneStone(cr, cx + r * 0.5, cy + r * 0.32, r * 0.42, Hex(0x3DB83A), 1);
+        RuneStone(cr, cx, cy - r * 0.35, r * 0.42, Hex(0xD8322E), 2);
+        break;
+      case 12: RuneStone(cr, cx, cy + 2, r * 0.72, Hex(0xD8322E), 2); break;  // the red stone
+      case 13: {  // the airship drawing: an inked plan pinned on parchment, one corner curled
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.08);
+        double pw = r * 1.9, ph = r * 1.5;
+        cairo_move_to(cr, -pw / 2, -ph / 2);
+        cairo_line_to(cr, pw / 2, -ph / 2);
+        cairo_line_to(cr, pw / 2, ph / 2 - r * 0.3);
+        cairo_line_to(cr, pw / 2 - r * 0.3, ph / 2);
+        cairo_line_to(cr, -pw / 2, ph / 2);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kParchment, -pw / 2, -ph / 2, pw, ph, 2);
+        cairo_move_to(cr, pw / 2, ph / 2 - r * 0.3);
+        cairo_line_to(cr, pw / 2 - r * 0.26, ph / 2 - r * 0.26);
+        cairo_line_to(cr, pw / 2 - r * 0.3, ph / 2);
+        cairo_close_path(cr);
+        ShadedFill(cr, pal::kParchmentDark, pw / 2 - r * 0.3, ph / 2 - r * 0.3, r * 0.3, r * 0.3, 1.5);
+        // The ink plan: envelope, ribs, gondola, propeller, a measure line.
+        SetColor(cr, Hex(0x2A4A7A));
+        cairo_set_line_width(cr, 1.8);
+        Ellipse(cr, -r * 0.05, -r * 0.22, r * 0.7, r * 0.3);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1);
+        for (double x : {-r * 0.4, -r * 0.05, r * 0.3}) {
+          double yy = r * 0.3 * std::sqrt(std::max(0.0, 1 - std::pow((x + r * 0.05) / (r * 0.7), 2)));
+          cairo_move_to(cr, x, -r * 0.22 - yy);
+          cairo_curve_to(cr, x + r * 0.06, -r * 0.22, x + r * 0.06, -r * 0.22, x, -r * 0.22 + yy);
+        }
+        cairo_move_to(cr, -r * 0.25, r * 0.06);
+        cairo_line_to(cr, -r * 0.2, r * 0.2);
+        cairo_move_to(cr, r * 0.15, r * 0.06);
+        cairo_line_to(cr, r * 0.1, r * 0.2);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.6);
+        RoundRect(cr, -r * 0.28, r * 0.2, r * 0.45, r * 0.14, 3);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -r * 0.82, -r * 0.38);
+        cairo_line_to(cr, -r * 0.82, -r * 0.06);
+        cairo_move_to(cr, -r * 0.75, -r * 0.22);
+        cairo_line_to(cr, -r * 0.9, -r * 0.22);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 0.9);
+        cairo_move_to(cr, -r * 0.75, r * 0.5);
+        cairo_line_to(cr, r * 0.65, r * 0.5);
+        for (double x : {-r * 0.75, r * 0.65}) {
+          cairo_move_to(cr, x, r * 0.44);
+          cairo_line_to(cr, x, r * 0.56);
+        }
+        cairo_stroke(cr);
+        // Brass pins in the top corners.
+        for (int side : {-1, 1}) {
+          double px = side * (pw / 2 - r * 0.14), py = -ph / 2 + r * 0.14;
+          Ellipse(cr, px, py, r * 0.08, r * 0.08);
+          ShadedFillRound(cr, pal::kBlock[0], px, py, r * 0.08, 1.2);
+        }
+        cairo_restore(cr);
         break;
       }
     }
