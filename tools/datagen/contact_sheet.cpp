@@ -67,8 +67,9 @@ bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std:
 
 namespace velmora::datagen {
 
-// A mock of the loading screen as the shell draws it, for reviewing the
-// alignment of the bar parts (frame at 197,242; fill at 300,300; text at 306,500).
+// A mock of the loading screen for reviewing the layout: the backdrop at 0,0,
+// the sign at 138,242, the fill at 200,300 (its slot in the sign is at 62,58),
+// the caption at 305,500; all of it centred on the 800 px screen.
 bool WriteLoadingMock(const Manifest& m, const std::string& out_png) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
   cairo_t* cr = cairo_create(s);
@@ -86,10 +87,11 @@ bool WriteLoadingMock(const Manifest& m, const std::string& out_png) {
     cairo_restore(cr);
     cairo_surface_destroy(img);
   };
-  draw("IMAGE_LOADING_TEXT", 306, 500, 0);
-  draw("IMAGE_LOADING_EMPTY", 197, 242, 0);
+  draw("IMAGE_LOADING_BACK", 0, 0, 0);
+  draw("IMAGE_LOADING_TEXT", 305, 500, 0);
+  draw("IMAGE_LOADING_EMPTY", 138, 242, 0);
   const Pic* full = m.FindPic("IMAGE_LOADING_FULL");
-  draw("IMAGE_LOADING_FULL", 300, 300, full ? full->w * 0.6 : 0);
+  draw("IMAGE_LOADING_FULL", 200, 300, full ? full->w * 0.6 : 0);
   TextStyle st = Style(Face::Comic, 20, {1, 1, 1});
   st.outline_width = 0;
   st.shadow = 0;

@@ -25,10 +25,39 @@ void PaintBusy(cairo_t* cr, int frame, int w, int h) {
   DrawGear(cr, w / 2.0, h / 2.0, w * 0.42, 8, frame * (M_PI / 4) / 8 * 2, pal::kGold);
 }
 
+// The loading sign. It is laid out symmetrically about its middle so that,
+// drawn at (138, 242) with the fill at (200, 300), everything is centred on
+// the 800 px screen: a beam resting on the background's posts, two ropes, a
+// plank holding the empty slot at (62, 58) 400 x 36, and the creatures.
 void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
-  // Bar frame; the empty slot is at (103, 58), 400 x 36.
-  const double sx = 103, sy = 58, sw = 400, sh = 36;
-  DrawWoodRect(cr, 80, 40, w - 84, 72, 30, pal::kWood);
+  const double sx = 62, sy = 58, sw = 400, sh = 36;
+  const double mid = w / 2.0;
+  // The beam across the top, with iron straps where it rests on the posts.
+  SoftShadow(cr, w, h, [&](cairo_t* c) {
+    RoundRect(c, 2, 2, w - 4, 24, 8);
+    RoundRect(c, sx - 22, 38, sw + 44, 76, 30);
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_fill(c);
+  }, 2, 5, 5, 0.5);
+  DrawWoodRect(cr, 2, 2, w - 4, 24, 8, pal::kWood);
+  for (double x : {6.0, w - 30.0}) {
+    RoundRect(cr, x, 0, 24, 28, 3);
+    ShadedFill(cr, pal::kSteel, x, 0, 24, 28, 1.5);
+    for (double y : {7.0, 20.0}) {
+      Ellipse(cr, x + 12, y, 2.2, 2.2);
+      ShadedFillRound(cr, Darken(pal::kSteel, 0.3), x + 12, y, 2.2, 0.8);
+    }
+  }
+  // Ropes from the beam to the plank, tied round the beam.
+  for (double rx : {mid - 150, mid + 150}) {
+    DrawRope(cr, rx, 10, rx, 50, 6);
+    RoundRect(cr, rx - 7, 4, 14, 18, 5);
+    ShadedFill(cr, Hex(0xD2A866), rx - 7, 4, 14, 18, 1.5);
+    Ellipse(cr, rx, 48, 7, 5);
+    ShadedFillRound(cr, Hex(0xD2A866), rx, 48, 7, 1.5);
+  }
+  // The plank with the slot.
+  DrawWoodRect(cr, sx - 22, 38, sw + 44, 76, 30, pal::kWood);
   RoundRect(cr, sx - 3, sy - 3, sw + 6, sh + 6, 18);
   SetColor(cr, Hex(0x3B2512));
   cairo_fill(cr);
@@ -39,34 +68,139 @@ void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  // A friendly creature holding the bar at the left end.
-  CreatureLook look;
-  look.fill = pal::kBlock[3];
-  look.mark = 3;
-  look.mouth = 4;
-  DrawCreature(cr, look, 4, 2, 26, 100, 100);
-  // A row of creatures under the bar, waiting for the game to start.
-  for (int i = 0; i < 6; ++i) {
+  // Creatures of every colour waiting under the sign; the orange one in the
+  // middle is bigger and looks up at the bar.
+  struct Spot { int colour; double dx, size; int eyes; };
+  const Spot spots[7] = {{1, -215, 42, 4}, {6, -150, 44, 4}, {4, -88, 46, 1},
+                         {3, 0, 78, 1},    {2, 88, 46, 1},   {0, 150, 44, 2}, {5, 215, 42, 6}};
+  for (const Spot& sp : spots) {
     CreatureLook c;
-    int k = (i * 5 + 1) % 7;
-    c.fill = pal::kBlock[k];
-    c.mark = k;
-    c.mouth = i % 3 == 0 ? 4 : 0;
-    c.squash = i % 2 ? 0.2 : 0;
-    double size = 46;
-    double cx = 132 + i * 62, cy = 150 + (i % 2) * 8;
+    c.fill = pal::kBlock[sp.colour];
+    c.mark = sp.colour;
+    c.mouth = sp.colour % 3 == 0 ? 4 : 0;
+    double x = mid + sp.dx - sp.size / 2, y = h - 4 - sp.size;
     SoftShadow(cr, w, h, [&](cairo_t* sc) {
-      Ellipse(sc, cx + size / 2, cy + size - 2, size * 0.4, 5);
+      Ellipse(sc, x + sp.size / 2, y + sp.size - 2, sp.size * 0.4, 4);
       cairo_set_source_rgb(sc, 0, 0, 0);
       cairo_fill(sc);
-    }, 0, 0, 3, 0.5, RGB{0.3, 0.25, 0.2});
-    DrawCreature(cr, c, i == 5 ? 6 : 1, cx, cy, size, size);
+    }, 0, 0, 3, 0.5, RGB{0.1, 0.08, 0.15});
+    DrawCreature(cr, c, sp.eyes, x, y, sp.size, sp.size);
   }
-  // Rope loops over the bar.
-  for (double rx : {180.0, 420.0}) {
-    DrawRope(cr, rx, 0, rx, 44, 6);
-    Ellipse(cr, rx, 44, 7, 5);
-    ShadedFillRound(cr, Hex(0xD2A866), rx, 44, 7, 1.5);
+}
+
+// The loading screen's backdrop: a night over the sea with both islands
+// floating far away, a soft aurora, and a wooden deck with two posts that
+// carry the beam of the loading sign (posts at x 144 and 656).
+void PaintLoadingBack(cairo_t* cr, int, int w, int h) {
+  const double horizon = 400;
+  DrawSky(cr, w, horizon, pal::kNightTop, pal::kNightLow);
+  // Aurora ribbons.
+  for (int band = 0; band < 2; ++band) {
+    for (double x = -20; x < w + 20; x += 3) {
+      double y = 70 + band * 40 + 30 * std::sin(x * 0.008 + band * 1.7) + 12 * std::sin(x * 0.021 + band);
+      double len = 70 + 30 * std::sin(x * 0.013 + band * 2.3);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, y - len, 0, y);
+      double a = 0.16 + 0.1 * std::sin(x * 0.03 + band);
+      RGB c = band ? Hex(0x8A6BE8) : Hex(0x5BE8B0);
+      cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+      cairo_pattern_add_color_stop_rgba(g, 0.8, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+      cairo_rectangle(cr, x, y - len, 3.2, len);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+  Rng rng(404);
+  for (int i = 0; i < 90; ++i) {
+    double x = rng.Uniform(0, w), y = rng.Uniform(0, horizon - 40), r = rng.Uniform(0.5, 1.6);
+    if (r > 1.35) Star(cr, x, y, r * 2.4, r * 0.5, 4);
+    else Ellipse(cr, x, y, r, r);
+    cairo_set_source_rgba(cr, 1, 1, 0.9, rng.Uniform(0.4, 0.95));
+    cairo_fill(cr);
+  }
+  // The moon on the upper left, where the light of every picture comes from.
+  cairo_pattern_t* glow = cairo_pattern_create_radial(110, 90, 20, 110, 90, 140);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.96, 0.8, 0.35);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.96, 0.8, 0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+  // A crescent: the disc less a shifted disc.
+  cairo_save(cr);
+  Ellipse(cr, 110, 90, 30, 30);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 122, 82, 27, 0, 2 * M_PI);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  SetColor(cr, Hex(0xFFF3CF));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // The two islands floating far off: desert on the left, snow on the right.
+  auto island = [&](double cx, double cy, double s, RGB top, RGB rock, bool snow) {
+    cairo_move_to(cr, cx - s, cy);
+    cairo_curve_to(cr, cx - s * 0.8, cy + s * 0.5, cx - s * 0.2, cy + s * 0.8, cx, cy + s * 0.9);
+    cairo_curve_to(cr, cx + s * 0.2, cy + s * 0.8, cx + s * 0.8, cy + s * 0.5, cx + s, cy);
+    cairo_close_path(cr);
+    ShadedFill(cr, Mix(rock, pal::kNightLow, 0.45), cx - s, cy, 2 * s, s, 0);
+    Ellipse(cr, cx, cy, s, s * 0.28);
+    ShadedFill(cr, Mix(top, pal::kNightLow, 0.35), cx - s, cy - s * 0.3, 2 * s, s * 0.6, 0);
+    for (int k = -1; k <= 1; ++k) {
+      double tx = cx + k * s * 0.45, ty = cy - s * 0.02 + std::abs(k) * 2;
+      if (snow) {
+        DrawPine(cr, tx, ty, s * 0.55, Mix(pal::kPine, pal::kNightLow, 0.35));
+      } else {
+        DrawPalm(cr, tx, ty, s * 0.6, k * 0.25);
+      }
+    }
+    // A lit window.
+    Ellipse(cr, cx + s * 0.15, cy - s * 0.05, 2.5, 2.5);
+    SetColor(cr, Hex(0xFFD34D));
+    cairo_fill(cr);
+  };
+  island(270, 150, 50, pal::kSand, pal::kCliff, false);
+  island(580, 115, 40, pal::kSnow, Hex(0x7F95A8), true);
+  // Sea with the moon's path.
+  cairo_rectangle(cr, 0, horizon, w, h - horizon);
+  cairo_pattern_t* sea = cairo_pattern_create_linear(0, horizon, 0, h);
+  cairo_pattern_add_color_stop_rgb(sea, 0, 0.2, 0.33, 0.55);
+  cairo_pattern_add_color_stop_rgb(sea, 1, 0.06, 0.12, 0.25);
+  cairo_set_source(cr, sea);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sea);
+  for (int i = 0; i < 14; ++i) {
+    double y = horizon + 6 + i * 6, half = 8 + i * 3;
+    cairo_move_to(cr, 110 - half, y);
+    cairo_line_to(cr, 110 + half, y);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.75, 0.35 - i * 0.02);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  // The deck the sign stands on, dark enough for the light tip text.
+  const double deck = 458;
+  cairo_rectangle(cr, 0, deck, w, h - deck);
+  cairo_pattern_t* d = cairo_pattern_create_linear(0, deck, 0, h);
+  RGB a = pal::kWoodDark, b = Darken(pal::kWoodDark, 0.55);
+  cairo_pattern_add_color_stop_rgb(d, 0, a.r, a.g, a.b);
+  cairo_pattern_add_color_stop_rgb(d, 0.2, b.r, b.g, b.b);
+  cairo_pattern_add_color_stop_rgb(d, 1, b.r * 0.8, b.g * 0.8, b.b * 0.8);
+  cairo_set_source(cr, d);
+  cairo_fill(cr);
+  cairo_pattern_destroy(d);
+  for (double y = deck + 24; y < h; y += 30) {
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, w, y);
+  }
+  SetColor(cr, Darken(pal::kWoodDark, 0.8), 0.6);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  DrawWoodRect(cr, -10, deck - 8, w + 20, 18, 6, pal::kWood);
+  // The posts under the beam's iron straps.
+  for (double x : {144.0, 656.0}) {
+    DrawWoodRect(cr, x - 11, 236, 22, deck - 236 + 4, 6, pal::kWood);
+    RoundRect(cr, x - 16, deck - 10, 32, 12, 4);
+    ShadedFill(cr, pal::kWoodDark, x - 16, deck - 10, 32, 12, 1.5);
   }
 }
 
@@ -314,6 +448,7 @@ void DeclareInterface(Manifest& m) {
       .Paint(CaptionPainter("Loading...", Style(Face::Display, 30)));
   m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 524, 210).Paint(PaintLoadingEmpty);
   m.Image("IMAGE_LOADING_FULL", I, "data/img/loading/full.png", 400, 36).Paint(PaintLoadingFull);
+  m.Image("IMAGE_LOADING_BACK", I, "data/img/loading/back.jpg", 800, 600).Jpeg(86).Paint(PaintLoadingBack);
 
   // Cursors (hot spots: arrow tip, finger tip, centre).
   m.Image("IMAGE_GUI_CURSOR_01", I, gui + "cursor_01.png", 32, 32).Strip(1).Paint(PaintCursorArrow);
