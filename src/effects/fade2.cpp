@@ -1,41 +1,10 @@
 #include "effects/fade2.h"
 
 #include "effects/flash.h"
-#include "effects/fx_draw.h"
 #include "effects/ring.h"
 #include "effects/screen_shake.h"
 
 namespace velmora {
-
-void TFade2::Init(float a, float s, float m) {
-  alpha = a;
-  speed = s;
-  max_alpha = m;
-  pause = 0;
-  set = 1;
-  width = EffectsVirtualWidth();
-  height = EffectsVirtualHeight();
-}
-
-void TFade2::Update(float dt) {
-  if (pause || !set) return;
-  alpha += speed * dt;
-  if (alpha > max_alpha) alpha = max_alpha;
-  if (alpha < 0) alpha = 0;
-}
-
-void TFade2::Draw() {
-  if (pause || alpha <= 0) return;
-  fx::Push();
-  fx::SetOrigin(0, 0);
-  fx::SetScale(1, 1);
-  fx::SetRotation(0);
-  fx::SetBlend(fx::BLEND_ALPHA);
-  fx::SetColor(0, 0, 0);
-  fx::SetAlpha(alpha);
-  fx::FillRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
-  fx::Pop();
-}
 
 std::function<void(TQuakeEffect&, int)> TQuakeEffect::StoryHook;
 

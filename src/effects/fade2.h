@@ -1,4 +1,3 @@
-// TFade2: a darkening veil owned by one object (not in the visuals list).
 // TQuakeEffect: the earthquake of the snow village's story, with its own
 // veil, shakes and story steps.
 #pragma once
@@ -9,18 +8,6 @@
 #include "effects/visuals.h"
 
 namespace velmora {
-
-class TFade2 {
- public:
-  float alpha = 0, speed = 0;
-  int pause = 0, set = 0;
-  float max_alpha = 1;
-  int width = 800, height = 600;
-
-  void Init(float alpha, float speed, float max_alpha);
-  void Update(float dt);
-  void Draw();
-};
 
 class TQuakeEffect : public TVisuals {
  public:

@@ -67,37 +67,29 @@ void ResetEffects() {
   EmitterCachesReset();
 }
 
-// ---- TFade ----
+// ---- TFade2, TFade ----
 
-void TFade::Init(float a, float s, float m) {
+void TFade2::Init(float a, float s, float m) {
   alpha = a;
   speed = s;
   max_alpha = m;
-  Over = 1;
   pause = 0;
   set = 1;
   width = EffectsVirtualWidth();
   height = EffectsVirtualHeight();
 }
 
-std::shared_ptr<TFade> TFade::Create(float a, float s, float m) {
-  auto f = std::make_shared<TFade>();
-  f->Init(a, s, m);
-  AddVisual(f);
-  return f;
-}
-
-void TFade::Update(float dt) {
-  if (pause) return;
+void TFade2::Update(float dt) {
+  if (pause || !set) return;
   alpha += speed * dt;
   if (alpha > max_alpha) alpha = max_alpha;
   if (alpha < 0) alpha = 0;
 }
 
-void TFade::Draw() {
+void TFade2::Draw() {
   if (pause || alpha <= 0) return;
   fx::Push();
-  fx::SetFullViewport();
+  if (wholeWindow_) fx::SetFullViewport();
   fx::SetOrigin(0, 0);
   fx::SetScale(1, 1);
   fx::SetRotation(0);
@@ -106,6 +98,18 @@ void TFade::Draw() {
   fx::SetAlpha(alpha);
   fx::FillRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
   fx::Pop();
+}
+
+void TFade::Init(float a, float s, float m) {
+  TFade2::Init(a, s, m);
+  Over = 1;
+}
+
+std::shared_ptr<TFade> TFade::Create(float a, float s, float m) {
+  auto f = std::make_shared<TFade>();
+  f->Init(a, s, m);
+  AddVisual(f);
+  return f;
 }
 
 void TFade::SetPaused(int p) {

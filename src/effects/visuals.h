@@ -65,21 +65,42 @@ extern float G_ShakeY;
 // the chain lights, the shake offsets and the emitter caches. Leaves the hooks.
 void ResetEffects();
 
-// Full-screen black veil (G_Fade and friends).
-class TFade : public TVisuals {
+// A black veil over the screen: once Init has set it, alpha moves by
+// speed * dt within 0 .. max_alpha; nothing moves while `pause` is set. As it
+// stands it is owned by one object (the earthquake keeps one); TFade below is
+// the same veil as a visual.
+class TFade2 {
  public:
-  float alpha = 0;
-  float speed = 0;
-  int pause = 0;
-  int paused = 0;
-  int set = 0;
-  float max_alpha = 0;
-  // Saved copies for SetPaused.
-  int _over = 0, _pause = 0, _set = 0;
-  float _speed = 0, _alpha = 0, _max_alpha = 0;
+  float alpha = 0, speed = 0;
+  int pause = 0, set = 0;
+  float max_alpha = 1;
   // Veil size: the virtual screen at the last Init.
   int width = 800, height = 600;
 
+  void Init(float alpha, float speed, float max_alpha);
+  void Update(float dt);
+  void Draw();
+
+ protected:
+  // true: the veil covers the whole window, margins included; false: the
+  // current view only.
+  bool wholeWindow_ = false;
+};
+
+// Full-screen black veil as a visual (G_Fade and friends), drawn in the over
+// layer.
+class TFade : public TVisuals, public TFade2 {
+ public:
+  TFade() {
+    max_alpha = 0;
+    wholeWindow_ = true;
+  }
+  int paused = 0;
+  // Saved copies for SetPaused.
+  int _over = 0, _pause = 0, _set = 0;
+  float _speed = 0, _alpha = 0, _max_alpha = 0;
+
+  // TFade2::Init, in the over layer.
   void Init(float alpha, float speed, float max_alpha);
   void InitOut(float a, float s, float m) { Init(a, s, m); }
   void InitMenuIn(float a, float s, float m) { Init(a, s, m); }
@@ -87,9 +108,8 @@ class TFade : public TVisuals {
   // A new fade, initialised and appended to G_VisualsList.
   static std::shared_ptr<TFade> Create(float alpha, float speed, float max_alpha);
 
-  // alpha += speed * dt, kept within 0 .. max_alpha; nothing while paused.
-  void Update(float dt) override;
-  void Draw() override;
+  void Update(float dt) override { TFade2::Update(dt); }
+  void Draw() override { TFade2::Draw(); }
   // 1 saves alpha, speed, Over, pause, set, max_alpha; 0 restores them.
   // Repeating the current state does nothing.
   void SetPaused(int p);
