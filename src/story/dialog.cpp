@@ -45,18 +45,21 @@ void TDialog_::TutorialHooks(int id, bool& skip) {
   skip = false;
   if (Round != 1) return;
   if (Stage == 1) {
+    // Level 1's dialog walks over the screen: the crane, the clock (phrase 5,
+    // about the time limit, is not shown in RELAXED), the jar of freed
+    // creatures and the holder of the red line; 4 and 8 only fade.
     switch (id) {
-      case 3: StoryPointerPoint(277, 80, 1); break;
+      case 3: StoryPointerPoint(kPointCrane.x, kPointCrane.y, kPointCrane.circle); break;
       case 5:
         if (GameMode == RELAXED) skip = true;
-        else StoryPointerPoint(-10, 171, 1);
+        else StoryPointerPoint(kPointClock.x, kPointClock.y, kPointClock.circle);
         break;
-      case 6: StoryPointerPoint(590, 350, 0); break;
-      case 7: StoryPointerPoint(270, 178, 0); break;
-      default: break;  // 4 and 8 only fade (every new phrase fades the last pointer)
+      case 6: StoryPointerPoint(kPointJar.x, kPointJar.y, kPointJar.circle); break;
+      case 7: StoryPointerPoint(kPointRedLine.x, kPointRedLine.y, kPointRedLine.circle); break;
+      default: break;  // every new phrase fades the last pointer
     }
   } else if (Stage == 17 && id == 6) {
-    StoryPointerPoint(275, 522, 1);
+    StoryPointerPoint(kPointChute.x, kPointChute.y, kPointChute.circle);
   }
 }
 

@@ -17,6 +17,21 @@
 
 namespace velmora {
 
+// Where the tutorial pointer of the story dialogs points, in canvas
+// coordinates (a negative x is drawn mirrored: the arrow sits right of |x|).
+struct TPointerTarget {
+  int x, y, circle;
+};
+// Level 1: the crane's head at its rest place, the clock of the left panel,
+// the jar of freed creatures (left edge of its tube) and the purple holder
+// of the red line (its left edge).
+constexpr TPointerTarget kPointCrane{390, 55, 1};
+constexpr TPointerTarget kPointClock{-60, 222, 1};
+constexpr TPointerTarget kPointJar{682, 400, 0};
+constexpr TPointerTarget kPointRedLine{640, 194, 0};
+// Level 31 (stage 17): the mouth of the chute the waves roll in by.
+constexpr TPointerTarget kPointChute{612, 234, 1};
+
 class TDialog_ {
  public:
   std::deque<TDialogPhraseRef> Phrases;  // the current phrase first, then the ones to come

@@ -5,8 +5,7 @@
 #include <set>
 
 #include "shell/text_layout.h"
-#include "story/dialog_printer.h"
-#include "story/dialog_script.h"
+#include "story/dialog_markup.h"
 
 namespace velmora {
 

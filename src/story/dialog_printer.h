@@ -10,22 +10,13 @@
 
 #include "effects/visuals.h"
 #include "platform/graphics.h"
+#include "story/dialog_markup.h"
 #include "story/dialog_script.h"
 
 namespace velmora {
 
-// Colour codes of the markup (1..8) and the pause tag.
-enum : int { DIALOG_COLOUR_DEFAULT = 0, DIALOG_PAUSE = 9 };
-// The colour names in code order 1..8.
-const std::vector<std::string>& DialogColourNames();
 // The drawing colour of code 1..8 (r, g, b); 0 gives (20, 20, 20).
 void DialogColour(int mode, int& r, int& g, int& b);
-
-struct TDialogTag {
-  int mode = 0;     // 1..8 a colour, 9 a pause
-  int pos_in = 0;   // number of the first character of the span (pause: the character after it)
-  int pos_out = 0;  // number of the first character after the span
-};
 
 struct TDialogChar {
   std::string char_;  // the character
@@ -35,21 +26,6 @@ struct TDialogChar {
   int time = 0;       // delay after birthtime, ms
   int birthtime = 0;  // G_Now when laid out
 };
-
-// A phrase with its markup removed.
-struct TCleanPhrase {
-  std::string text;  // the shown text: breaks as '\r', one trailing space
-  std::vector<TDialogTag> tags;
-  int pauses = 0;
-};
-// Removes the markup of a phrase. <Name> becomes `name` taken literally (a
-// name never acts as markup). A colour tag is taken only when no span is
-// open and a closing tag only for the open colour; other colour tags are
-// dropped. A span left open runs to the end. Other text in angle brackets
-// stays as written.
-TCleanPhrase CleanPhraseMarkup(const std::string& content, const std::string& name);
-// How long a cleaned phrase stays: 70 x length + 800 x pauses + 1000 ms.
-int PhraseTime(const TCleanPhrase& clean);
 
 class TDialogPrinter : public TVisuals {
  public:

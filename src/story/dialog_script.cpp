@@ -102,17 +102,6 @@ const std::string& DialogText(int n) {
   return i < G_DialogsDat.size() ? G_DialogsDat[i] : kNone;
 }
 
-const std::vector<std::string>& LevelSpeakers() {
-  static const std::vector<std::string> s = {"Redrice", "Ello"};
-  return s;
-}
-
-const std::vector<std::string>& VillageSpeakers() {
-  static const std::vector<std::string> s = {"Redrice",  "Ello",     "NamelessOne", "Orbus",     "Brownie1", "Brownie2",
-                                             "Brownie3", "Snowball", "Mechanicus",  "Parazite", "Empty"};
-  return s;
-}
-
 std::shared_ptr<TDialogPhrase> TDialogPhrase::Create(const std::string& content, const std::string& author) {
   auto p = std::make_shared<TDialogPhrase>();
   p->Content = content;
@@ -152,6 +141,11 @@ std::vector<TDialogPhraseRef> SplitDialogPhrases(const std::string& text, const 
   return phrases;
 }
 
-std::string DialogPlayerName() { return G_PlayerNameHook ? G_PlayerNameHook() : std::string(); }
+std::string DialogPlayerName() {
+  std::string name = G_PlayerNameHook ? G_PlayerNameHook() : std::string();
+  // No profile (a custom level, a test run): a phrase never reads with a hole.
+  if (name.find_first_not_of(" \t") == std::string::npos) return kDialogDefaultName;
+  return name;
+}
 
 }  // namespace velmora

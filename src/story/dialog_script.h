@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/stream.h"
+#include "story/dialog_markup.h"
 
 namespace velmora {
 class TTextStream;
@@ -48,11 +49,6 @@ bool LoadDialogs(const std::string& path = "data/lang/Dialogs.dat");
 // The text of dialog n, "" when there is none.
 const std::string& DialogText(int n);
 
-// Speakers known to the in-level clouds and the comic, in test order.
-const std::vector<std::string>& LevelSpeakers();
-// Speakers known to the village conversations, in test order.
-const std::vector<std::string>& VillageSpeakers();
-
 // One phrase of a dialog.
 class TDialogPhrase {
  public:
@@ -73,8 +69,10 @@ using TDialogPhraseRef = std::shared_ptr<TDialogPhrase>;
 // phrase left open at the end is dropped. Phrases are numbered from 1.
 std::vector<TDialogPhraseRef> SplitDialogPhrases(const std::string& text, const std::vector<std::string>& speakers);
 
-// The current player's name for <Name> ("" until the profiles install it).
+// The current player's name for <Name>; kDialogDefaultName when there is no
+// profile (no hook, or an empty or blank name).
 extern std::function<std::string()> G_PlayerNameHook;
+inline constexpr const char* kDialogDefaultName = "friend";
 std::string DialogPlayerName();
 
 }  // namespace velmora

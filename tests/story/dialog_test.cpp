@@ -11,6 +11,9 @@
 #include "core/stream.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/ingame_interface.h"
+#include "game/red_line.h"
+#include "game/thermometer.h"
 #include "platform/graphics.h"
 #include "shell/globals.h"
 #include "shell/text_layout.h"
@@ -165,6 +168,21 @@ TEST(DialogPrinter, TimesCharactersAndPhraseWithPausesAndColours) {
   EXPECT_EQ(pr->done, 1);
 }
 
+TEST(DialogPrinter, NameWithoutAProfileReadsAsFriend) {
+  for (auto hook : std::vector<std::function<std::string()>>{nullptr, [] { return std::string(); },
+                                                              [] { return std::string("  "); }}) {
+    G_PlayerNameHook = hook;
+    auto p = Phrase("Go, <Name>!");
+    TDialogPrinter::Create(0, 0, p, 800, 0, 1, std::make_shared<RecordingFont>(), 0);
+    EXPECT_EQ(p->Content, "Go, friend! ");
+  }
+  G_PlayerNameHook = [] { return std::string("Mo"); };
+  auto p = Phrase("Go, <Name>!");
+  TDialogPrinter::Create(0, 0, p, 800, 0, 1, std::make_shared<RecordingFont>(), 0);
+  EXPECT_EQ(p->Content, "Go, Mo! ");
+  G_PlayerNameHook = nullptr;
+}
+
 TEST(DialogPrinter, DrawsColoursWithoutMarkupAndAnUnclosedSpanRunsToTheEnd) {
   G_Now = 100;
   G_PlayerNameHook = [] { return std::string("<Red>Zed"); };
@@ -308,7 +326,8 @@ TEST_F(DialogFlow, StageOneTutorialPointsAndRelaxedSkipsTheTimePhrase) {
     EXPECT_EQ(seen, expect);
     std::vector<std::tuple<int, int, int>> got;
     for (auto& p : pointed) got.emplace_back(p.x, p.y, p.circle);
-    std::vector<std::tuple<int, int, int>> want = {{277, 80, 1}, {-10, 171, 1}, {590, 350, 0}, {270, 178, 0}};
+    std::vector<std::tuple<int, int, int>> want;
+    for (const TPointerTarget& t : {kPointCrane, kPointClock, kPointJar, kPointRedLine}) want.emplace_back(t.x, t.y, t.circle);
     if (mode == RELAXED) want.erase(want.begin() + 1);
     EXPECT_EQ(got, want);
   }
@@ -323,8 +342,31 @@ TEST_F(DialogFlow, StageOneTutorialPointsAndRelaxedSkipsTheTimePhrase) {
   auto d3 = TDialog_::Create(1004, nullptr, 45, 145, 300);
   while (!d3->Death) d3->NextPhrase();
   ASSERT_EQ(pointed.size(), 1u);
-  EXPECT_EQ(pointed[0].x, 275);
-  EXPECT_EQ(pointed[0].y, 522);
+  EXPECT_EQ(pointed[0].x, kPointChute.x);
+  EXPECT_EQ(pointed[0].y, kPointChute.y);
+}
+
+// The pointer lands on the things the tutorial speaks of, where the level
+// screen really draws them.
+TEST(TutorialPointer, TargetsSitOnTheLevelLayout) {
+  // The clock of the left panel, pointed at from its right (mirrored).
+  EXPECT_EQ(-kPointClock.x, TInGameInterface::ClockX);
+  EXPECT_EQ(kPointClock.y, TInGameInterface::ClockY);
+  // The jar's tube: 12 px wide, 14 px in from the thermometer's left, rising
+  // 325 px from its bottom.
+  TThermometer jar;
+  jar.Init();
+  EXPECT_EQ(kPointJar.x, jar.x + 14);
+  EXPECT_GT(kPointJar.y, jar.lowy - 325);
+  EXPECT_LT(kPointJar.y, jar.lowy);
+  // The holder of the red line: a 64 px creature centred 26 px right of the
+  // line's pivot, 6 px above the line.
+  const int holderX = TRedLine::PIVOT_X + 26, holderY = 200 - 6;
+  EXPECT_EQ(kPointRedLine.x, holderX - 32);
+  EXPECT_EQ(kPointRedLine.y, holderY);
+  // The chute's mouth is where its chain of lights ends (602, 235).
+  EXPECT_NEAR(kPointChute.x, 602, 12);
+  EXPECT_NEAR(kPointChute.y, 235, 12);
 }
 
 TEST_F(DialogFlow, SkipHurriesThenAdvancesAndCloseRunsTheCallbackOnce) {
