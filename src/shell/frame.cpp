@@ -28,9 +28,7 @@ TImageRef G_ResumeImage;
 int64_t G_FrameNumber = 0;
 std::string G_ScreenshotDir = "Screenshots";
 
-std::function<void()> G_FrameHookA;
-std::function<void()> G_FrameHookB = [] { WatchFocus(); };
-std::function<void()> G_TerminateHook = [] { ExitGame(); };
+std::function<void()> G_EachFrameHook;
 std::function<void()> G_SubmitScoreHook;
 std::function<std::string()> G_PauseTextHook;
 std::function<TImageFontRef()> G_PauseFontHook;
@@ -44,6 +42,7 @@ std::function<void()> G_FrameEndHook;
 namespace {
 
 bool g_fixedFrameTime = false;
+bool g_skipDrawing = false;
 bool g_exiting = false;
 // Upper bound on the frames of one overlay or exit fade, whatever the fade does.
 constexpr int kMaxFadeFrames = 600;
@@ -151,6 +150,8 @@ void SetFixedFrameTime(bool on) {
   SetFixedClock(on);
 }
 bool FixedFrameTime() { return g_fixedFrameTime; }
+void SetSkipDrawing(bool on) { g_skipDrawing = on; }
+bool SkipDrawing() { return g_skipDrawing; }
 
 bool FrameLoopShouldStop() { return g_exiting; }
 
@@ -162,11 +163,10 @@ void RunMainLoop() {
   G_Now = 0;
   EnsureFade();
   while (G_Running) {
-    if (G_FrameHookA) G_FrameHookA();
-    if (G_FrameHookB) G_FrameHookB();
+    if (G_EachFrameHook) G_EachFrameHook();
+    WatchFocus();
     if (AppCloseRequested()) {
-      if (G_TerminateHook) G_TerminateHook();
-      else break;
+      ExitGame();
       if (!G_Running) break;
     }
     RunFrame();
@@ -183,7 +183,7 @@ void RunFrame() {
   // backwards.
   G_Now = G_Suspended ? int(G_FocusLostTime - G_StartTime) : int(Now64() - G_StartTime);
   if (G_FrameTimer && !g_fixedFrameTime) G_FrameTimer->Wait();
-  Cls();
+  if (!g_skipDrawing) Cls();
   // Each frame starts from the same drawing state, whatever the last one left.
   ResetDrawState();
   G_Mouse.Update(G_FrameSync.dt);
@@ -191,14 +191,17 @@ void RunFrame() {
   G_FrameSync.Update();
   if (!G_Suspended) {
     G_WidgetManager.Update(G_FrameSync.dt);
-    G_WidgetManager.Draw();
-    G_Mouse.Draw();
-  } else if (G_SuspendImage) {
+    if (!g_skipDrawing) {
+      G_WidgetManager.Draw();
+      G_Mouse.Draw();
+    }
+  } else if (G_SuspendImage && !g_skipDrawing) {
     DrawStill(G_SuspendImage);
   }
   PollSystem();
   if (KeyHit(KEY_F12)) SaveScreenshot();
-  Flip(0);
+  if (!g_skipDrawing) Flip(0);
+  else PollSystem();  // as Flip does after presenting
   if (G_SkipFPSMeasure) {
     G_SkipFPSMeasure = 0;
   } else if (g_fixedFrameTime) {

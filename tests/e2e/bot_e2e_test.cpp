@@ -1,6 +1,7 @@
 // The automatic player with the real program: it wins a small level, the
-// idle player loses it, a missing level ends with status 3, and a recorded
-// run replays through --script to the same state frame for frame.
+// idle player loses it, a missing level ends with status 3, a recorded
+// run replays through --script to the same state frame for frame, and a run
+// without drawing plays exactly as a drawn one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,19 @@ TEST_F(BotE2E, ARecordedRunReplaysFrameForFrame) {
   for (auto& l : b)
     if (Field(l, "frame") == frames && Field(l, "game_complete") == 1) won = true;
   EXPECT_TRUE(won);
+}
+
+// Skipping the drawing changes nothing the game does: the same probe lines
+// frame for frame and the same summary.
+TEST_F(BotE2E, ARunWithoutDrawingPlaysTheSame) {
+  std::string drawn, plain;
+  ASSERT_EQ(Run("--bot win --max-minutes 1 --probe drawn.jsonl", drawn), 0) << drawn;
+  ASSERT_EQ(Run("--bot win --max-minutes 1 --no-draw --probe plain.jsonl", plain), 0) << plain;
+  EXPECT_EQ(drawn, plain);
+  auto a = Lines(ReadAll(dir / "drawn.jsonl")), b = Lines(ReadAll(dir / "plain.jsonl"));
+  ASSERT_GT(a.size(), 100u);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(Steady(a[i]), Steady(b[i])) << "line " << i;
 }
 
 }  // namespace
