@@ -30,7 +30,6 @@
 #include "shell/mouse.h"
 #include "shell/sound.h"
 #include "shell/widget.h"
-#include "platform/services.h"
 
 namespace velmora {
 
@@ -208,24 +207,20 @@ void FrameEnd() {
 }
 
 void InstallHooks() {
+  G_EffectsEnv.Now = [] { return G_Now; };
   G_EffectsEnv.AverageFps = [] { return float(G_FPSCounter.averageFPS); };
   G_EffectsEnv.TargetFps = [] { return G_FrameSync.TargetFPS; };
   G_EffectsEnv.VirtualWidth = [] { return G_VirtualWidth; };
   G_EffectsEnv.VirtualHeight = [] { return G_VirtualHeight; };
   G_EffectsEnv.CanvasOffsetX = [] { return G_CanvasOffsetX; };
-  // The services of every layer: the game clock, the mixer, the event log
-  // (every message box is written to it too) and the seeded generator.
-  SetServices({
-      .Now = [] { return G_Now; },
-      .PlaySound = [](const std::string& id, float offset, int overlap) { PlaySound(id, offset, overlap); },
-      .Log = [](const std::string& text) { LogWrite(text, LOG_ERROR); },
-      .MessageBox =
-          [](const std::string& title, const std::string& text) {
-            LogWrite(title + ": " + text, LOG_ERROR);
-            NativeMessageBox(title, text);
-          },
-      .Random = BuiltInRandom,
-  });
+  G_EffectsEnv.PlaySound = [](const std::string& id) { PlaySound(id, 0, 1); };
+  G_SoundHook = [](const std::string& id, float offset, int overlap) { PlaySound(id, offset, overlap); };
+  G_PlatformLogHook = [](const std::string& text) { LogWrite(text, LOG_ERROR); };
+  G_MessageBoxHook = [](const std::string& title, const std::string& text) {
+    LogWrite(title + ": " + text, LOG_ERROR);
+  };
+  G_AnimClockHook = [] { return G_Now; };
+  G_PhysClock = [] { return G_Now; };
   // Effect files load as resources of kind effect.
   InstallEffectResources();
   // Look-ups through the resource manager; unknown identifiers give none.
