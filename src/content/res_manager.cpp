@@ -120,23 +120,34 @@ static void PlaceHandle(TRes& r, const TImageRef& img) {
   }
 }
 
-void TResImage::Load() {
+static void LoadFailed(TRes& r) {
+  r.Data = std::monostate();
+  ResError(r.FileName + " not found");
+}
+
+// A picture record: its alpha from the companion file next to it when there
+// is one, else from `mask` when that names a file, else the plain file.
+// `masked(maskPath)` and `plain(stream)` load the record's kind of picture.
+template <class Masked, class Plain>
+static void LoadPicture(TRes& r, const std::string& mask, Masked masked, Plain plain) {
   TImageRef img;
-  std::string companion = CompanionMaskPath(FileName);
+  std::string companion = CompanionMaskPath(r.FileName);
   if (!companion.empty() && OpenDataFile(companion)) {
-    img = LoadMaskedImage(FileName, companion);
-  } else if (HasExtension(Mask)) {
-    img = LoadMaskedImage(FileName, Mask);
-  } else if (TStreamRef s = OpenDataFile(FileName)) {
-    img = TImage::Load(*s, IMAGEFLAG_FILTERED | (Mipmapped ? IMAGEFLAG_MIPMAPPED : 0));
+    img = masked(companion);
+  } else if (HasExtension(mask)) {
+    img = masked(mask);
+  } else if (TStreamRef s = OpenDataFile(r.FileName)) {
+    img = plain(*s);
   }
-  if (!img) {
-    Data = std::monostate();
-    ResError(FileName + " not found");
-    return;
-  }
-  PlaceHandle(*this, img);
-  Data = img;
+  if (!img) return LoadFailed(r);
+  PlaceHandle(r, img);
+  r.Data = img;
+}
+
+void TResImage::Load() {
+  LoadPicture(
+      *this, Mask, [this](const std::string& mask) { return LoadMaskedImage(FileName, mask); },
+      [this](TStream& s) { return TImage::Load(s, IMAGEFLAG_FILTERED | (Mipmapped ? IMAGEFLAG_MIPMAPPED : 0)); });
 }
 
 void TResAnimImage::Load() {
@@ -146,20 +157,13 @@ void TResAnimImage::Load() {
     ResError(FileName + ": invalid animation strip (width, height and frames must be positive)");
     return;
   }
-  TImageRef img;
-  std::string companion = CompanionMaskPath(FileName);
-  if (!companion.empty() && OpenDataFile(companion)) {
-    img = LoadMaskedImageAnim(FileName, companion, FrameWidth, FrameHeight, 0, FramesNum);
-  } else if (TStreamRef s = OpenDataFile(FileName)) {
-    img = TImage::LoadAnim(*s, FrameWidth, FrameHeight, 0, FramesNum, IMAGEFLAG_DEFAULT);
-  }
-  if (!img) {
-    Data = std::monostate();
-    ResError(FileName + " not found");
-    return;
-  }
-  PlaceHandle(*this, img);
-  Data = img;
+  // Strips take no mask of their own: the companion file only.
+  LoadPicture(
+      *this, "",
+      [this](const std::string& mask) {
+        return LoadMaskedImageAnim(FileName, mask, FrameWidth, FrameHeight, 0, FramesNum);
+      },
+      [this](TStream& s) { return TImage::LoadAnim(s, FrameWidth, FrameHeight, 0, FramesNum, IMAGEFLAG_DEFAULT); });
 }
 
 void TResImageFont::Load() {
@@ -177,11 +181,7 @@ void TResEffect::Load() {
   if (TStreamRef s = OpenDataFile(FileName)) {
     if (G_EffectLoaderHook) e = G_EffectLoaderHook(s, FileName);
   }
-  if (!e) {
-    Data = std::monostate();
-    ResError(FileName + " not found");
-    return;
-  }
+  if (!e) return LoadFailed(*this);
   Data = e;
 }
 
