@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "../../tools/datagen/audio/loudness.h"
+#include "../../tools/datagen/audio/sound_families.h"
 #include "content/bm_font.h"
 #include "content/data_file.h"
 #include "content/text_tables.h"
@@ -255,7 +256,7 @@ bool ParseWav(const std::vector<uint8_t>& b, Wav& w) {
   return w.channels > 0 && !w.samples.empty();
 }
 
-TEST_F(MediaData, SoundsAreCleanShortAndPeakAtMinusOneDb) {
+TEST_F(MediaData, SoundsAreCleanShortAndPeakAtMostMinusOneDb) {
   std::vector<Record> sounds = RecordsOf("sound");
   ASSERT_GE(sounds.size(), 46u);
   const int ceiling = static_cast<int>(std::lround(32767 * std::pow(10.0, -1.0 / 20)));  // -1 dBFS
@@ -276,8 +277,8 @@ TEST_F(MediaData, SoundsAreCleanShortAndPeakAtMinusOneDb) {
     double rms_db = 20 * std::log10(std::sqrt(energy / w.samples.size()) / 32767);
     std::cout << "  " << r.id << ": " << seconds << " s, peak " << 20 * std::log10(peak / 32767.0)
               << " dBFS, RMS " << rms_db << " dBFS\n";
+    // Matched on loudness (below), so only the ceiling holds for the peak.
     EXPECT_LE(peak, ceiling + 1) << "over -1 dBFS";
-    EXPECT_GE(peak, ceiling - 40) << "not normalised";
     EXPECT_LT(rms_db, -6) << "square-wave loud: clipped or distorted";
     EXPECT_LE(seconds, 5.0) << "tail too long";
     const bool loop = r.attrs.count("loop") && r.attrs.at("loop") == "1";
@@ -298,6 +299,76 @@ TEST_F(MediaData, SoundsAreCleanShortAndPeakAtMinusOneDb) {
       EXPECT_LE(std::abs(w.samples.back()), 100) << "ends with a click";
     }
   }
+}
+
+// The loudest-window measure and the spectrum share the sounds are judged by.
+std::vector<float> SineOf(double hz, double amp, double seconds, int rate = 44100) {
+  std::vector<float> s(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(amp * std::sin(2 * M_PI * hz * i / rate));
+  return s;
+}
+
+TEST(SoundMeasures, LoudestWindowIsKWeightedAndCountsShortSoundsAsShort) {
+  using datagen::synth::MaxMomentaryLoudness;
+  // A full-scale 997 Hz sine in one channel is the reference -3.01 LUFS.
+  EXPECT_NEAR(MaxMomentaryLoudness(SineOf(997, 1.0, 1.0), 1, 44100), -3.01, 0.1);
+  // Level follows amplitude: 20 dB down is 20 LU down.
+  EXPECT_NEAR(MaxMomentaryLoudness(SineOf(997, 0.1, 1.0), 1, 44100), -23.01, 0.1);
+  // The window is 400 ms: 100 ms of the same tone is a quarter of the energy.
+  EXPECT_NEAR(MaxMomentaryLoudness(SineOf(997, 1.0, 0.1), 1, 44100), -3.01 - 6.02, 0.15);
+  // The loudest window wins, wherever it lies: silence then the tone.
+  std::vector<float> late(44100, 0.0f);
+  std::vector<float> tone = SineOf(997, 1.0, 0.5);
+  late.insert(late.end(), tone.begin(), tone.end());
+  EXPECT_NEAR(MaxMomentaryLoudness(late, 1, 44100), -3.01, 0.1);
+  // K-weighting: a 40 Hz rumble counts for less, a 4 kHz tone for more.
+  EXPECT_LT(MaxMomentaryLoudness(SineOf(40, 1.0, 1.0), 1, 44100), -5.0);
+  EXPECT_GT(MaxMomentaryLoudness(SineOf(4000, 1.0, 1.0), 1, 44100), -0.5);
+  // The 3 s window spreads a 1 s tone over three seconds.
+  EXPECT_NEAR(datagen::synth::MaxShortTermLoudness(SineOf(997, 1.0, 1.0), 1, 44100), -3.01 - 4.77, 0.1);
+  EXPECT_LE(MaxMomentaryLoudness(std::vector<float>(1000, 0.0f), 1, 44100), -100.0);
+  EXPECT_LE(MaxMomentaryLoudness({}, 1, 44100), -100.0);
+}
+
+TEST(SoundMeasures, ShareOfEnergyAboveAFrequency) {
+  using datagen::synth::EnergyShareAbove;
+  EXPECT_LT(EnergyShareAbove(SineOf(200, 0.5, 0.3), 44100, 500), 0.01);
+  EXPECT_GT(EnergyShareAbove(SineOf(1000, 0.5, 0.3), 44100, 500), 0.99);
+  std::vector<float> mix = SineOf(200, 0.5, 0.3), high = SineOf(1000, 0.5, 0.3);
+  for (size_t i = 0; i < mix.size(); ++i) mix[i] += high[i];
+  EXPECT_NEAR(EnergyShareAbove(mix, 44100, 500), 0.5, 0.02);
+  EXPECT_EQ(EnergyShareAbove(std::vector<float>(64, 0.0f), 44100, 500), 0.0);
+}
+
+// Every sound sits within its family's loudness band (loudest 400 ms
+// window) and carries enough of its energy above 500 Hz to be heard on
+// laptop speakers.
+TEST_F(MediaData, SoundsMatchTheirFamilyLoudnessAndReachSmallSpeakers) {
+  std::vector<Record> sounds = RecordsOf("sound");
+  ASSERT_FALSE(sounds.empty());
+  std::map<datagen::SoundFamily, std::pair<double, double>> range;  // quietest, loudest per family
+  for (const Record& r : sounds) {
+    SCOPED_TRACE(r.id);
+    const std::string id = r.id.rfind("SOUND_", 0) == 0 ? r.id.substr(6) : r.id;
+    auto family = datagen::SoundFamilies().find(id);
+    ASSERT_NE(family, datagen::SoundFamilies().end()) << "no loudness family";
+    Wav w;
+    ASSERT_TRUE(ParseWav(ReadData(r.path), w)) << r.path;
+    std::vector<float> pcm(w.samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = w.samples[i] / 32768.0f;
+    const double lufs = datagen::synth::MaxMomentaryLoudness(pcm, w.channels, w.rate);
+    const double share = datagen::synth::EnergyShareAbove(pcm, w.rate, datagen::kAudibleFromHz);
+    const double target = datagen::FamilyTargetLufs(family->second);
+    std::cout << "  " << r.id << " (" << datagen::FamilyName(family->second) << "): loudest 400 ms " << lufs
+              << " LUFS, " << 100 * share << " % above 500 Hz\n";
+    EXPECT_NEAR(lufs, target, datagen::kFamilyToleranceDb) << datagen::FamilyName(family->second);
+    EXPECT_GE(share, datagen::kAudibleShareFloor) << "too little above 500 Hz for small speakers";
+    auto [it, fresh] = range.try_emplace(family->second, lufs, lufs);
+    it->second.first = std::min(it->second.first, lufs);
+    it->second.second = std::max(it->second.second, lufs);
+  }
+  for (auto& [f, lr] : range)
+    std::cout << "  " << datagen::FamilyName(f) << ": " << lr.first << " .. " << lr.second << " LUFS\n";
 }
 
 // ------------------------------------------------------------------ music
