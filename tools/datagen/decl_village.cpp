@@ -818,13 +818,81 @@ void PaintVillageBack(cairo_t* cr, int, int w, int h, bool snow, uint32_t seed) 
   // A cliff with a waterfall around x 498-520 (the waterfall effects sit there), desert only.
   if (!snow) {
     double wx = 759 + 498 - 259;  // the waterfall's x in the picture
-    // The cliff it falls from.
-    cairo_move_to(cr, wx - 90, 520);
-    cairo_curve_to(cr, wx - 80, 300, wx - 60, 200, wx - 20, 190);
-    cairo_line_to(cr, wx + 30, 188);
-    cairo_curve_to(cr, wx + 70, 200, wx + 90, 320, wx + 100, 520);
+    // The cliff it falls from: a broad ochre bluff with a flat top that runs
+    // down into the hills on both sides, strata, a notch the stream cuts, and
+    // green along the rim.
+    auto bluff = [&](cairo_t* c) {
+      cairo_move_to(c, wx - 540, 600);
+      cairo_curve_to(c, wx - 420, 470, wx - 330, 320, wx - 250, 250);
+      cairo_curve_to(c, wx - 220, 215, wx - 170, 196, wx - 110, 192);
+      cairo_line_to(c, wx - 30, 186);
+      cairo_curve_to(c, wx - 18, 196, wx + 18, 196, wx + 30, 184);
+      cairo_line_to(c, wx + 120, 190);
+      cairo_curve_to(c, wx + 190, 196, wx + 240, 230, wx + 270, 280);
+      cairo_curve_to(c, wx + 310, 350, wx + 380, 460, wx + 500, 600);
+      cairo_close_path(c);
+    };
+    bluff(cr);
+    ShadedFill(cr, pal::kCliff, wx - 420, 184, 800, 356, 0);
+    cairo_save(cr);
+    bluff(cr);
+    cairo_clip(cr);
+    // Strata bands and vertical cracks, darker away from the light.
+    for (int k = 0; k < 6; ++k) {
+      double y = 230 + k * 42;
+      cairo_move_to(cr, wx - 430, y);
+      for (double x = wx - 430; x <= wx + 390; x += 20) cairo_line_to(cr, x, y + 5 * std::sin(x * 0.02 + k));
+      SetColor(cr, Darken(pal::kCliff, 0.3), 0.35);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    }
+    Rng crack(17);
+    for (int k = 0; k < 14; ++k) {
+      double x = wx + crack.Uniform(-380, 340), y = crack.Uniform(210, 440);
+      if (std::abs(x - wx) < 40) continue;
+      cairo_move_to(cr, x, y);
+      cairo_rel_line_to(cr, crack.Uniform(-4, 4), crack.Uniform(18, 40));
+      SetColor(cr, Darken(pal::kCliff, 0.4), 0.5);
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+    }
+    cairo_pattern_t* shade = cairo_pattern_create_linear(wx - 420, 0, wx + 380, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 0.95, 0.8, 0.18);
+    cairo_pattern_add_color_stop_rgba(shade, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0.2, 0.08, 0.02, 0.3);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+    // The dark notch behind the falling water.
+    cairo_move_to(cr, wx - 30, 186);
+    cairo_curve_to(cr, wx - 36, 300, wx - 40, 420, wx - 44, 510);
+    cairo_line_to(cr, wx + 44, 510);
+    cairo_curve_to(cr, wx + 40, 420, wx + 36, 300, wx + 30, 184);
     cairo_close_path(cr);
-    ShadedFill(cr, pal::kCliff, wx - 90, 188, 190, 332, 0);
+    SetColor(cr, Darken(pal::kCliff, 0.45), 0.6);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Grass and shrubs along the rim.
+    Rng tuft(23);
+    for (double x = wx - 230; x < wx + 240; x += 16) {
+      if (std::abs(x - wx) < 36) continue;
+      double y = x < wx ? 192 + std::max(0.0, (wx - 110 - x)) * 0.25 : 188 + std::max(0.0, x - wx - 120) * 0.4;
+      Ellipse(cr, x, y, tuft.Uniform(7, 12), tuft.Uniform(4, 6));
+      ShadedFill(cr, Hex(0x5FA83A), x - 12, y - 6, 24, 12, 1.2);
+    }
+    // Sand heaped along the foot of the bluff, so it stands in the dunes.
+    cairo_move_to(cr, wx - 560, 600);
+    for (double x = wx - 560; x <= wx + 520; x += 10)
+      cairo_line_to(cr, x, 500 + 10 * std::sin(x * 0.011) + 6 * std::sin(x * 0.031));
+    cairo_line_to(cr, wx + 520, 600);
+    cairo_close_path(cr);
+    cairo_pattern_t* sand = cairo_pattern_create_linear(0, 480, 0, 600);
+    RGB s0 = Lighten(pal::kSand, 0.15), s1 = Darken(pal::kSand, 0.15);
+    cairo_pattern_add_color_stop_rgb(sand, 0, s0.r, s0.g, s0.b);
+    cairo_pattern_add_color_stop_rgb(sand, 1, s1.r, s1.g, s1.b);
+    cairo_set_source(cr, sand);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sand);
     // Falling water with light streaks, and the pool at its foot.
     cairo_move_to(cr, wx - 16, 196);
     cairo_curve_to(cr, wx - 20, 300, wx - 22, 420, wx - 26, 505);

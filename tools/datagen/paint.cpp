@@ -663,12 +663,73 @@ static void Hill(cairo_t* cr, double w, double h, double base_y, double amp, dou
   cairo_pattern_destroy(p);
 }
 
+void DrawAurora(cairo_t* cr, double w, double top, double depth, uint32_t seed, double alpha) {
+  Rng rng(seed);
+  const RGB cols[3] = {Hex(0x5BE8B0), Hex(0x7FD8F0), Hex(0x8A6BE8)};
+  for (int band = 0; band < 3; ++band) {
+    double ph = rng.Uniform(0, 6), f1 = rng.Uniform(0.006, 0.01), f2 = rng.Uniform(0.018, 0.026);
+    RGB c = cols[band];
+    for (double x = -10; x < w + 10; x += 3) {
+      double y = top + band * depth * 0.22 + depth * 0.25 * std::sin(x * f1 + ph) + depth * 0.1 * std::sin(x * f2 + ph * 1.3);
+      double len = depth * (0.45 + 0.25 * std::sin(x * 0.013 + band * 2.3 + ph));
+      double a = alpha * (0.55 + 0.45 * std::sin(x * 0.031 + band + ph)) * (band == 2 ? 0.6 : 1.0);
+      if (a <= 0) continue;
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, y - len, 0, y);
+      cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+      cairo_pattern_add_color_stop_rgba(g, 0.82, c.r, c.g, c.b, a);
+      cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+      cairo_rectangle(cr, x, y - len, 3.2, len);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+}
+
+static void NightSky(cairo_t* cr, double w, double h, uint32_t seed) {
+  DrawSky(cr, w, h, pal::kNightTop, pal::kNightLow);
+  Rng rng(seed);
+  for (int i = 0; i < int(w * h / 4000); ++i) {
+    double x = rng.Uniform(0, w), y = rng.Uniform(0, h * 0.6), r = rng.Uniform(0.5, 1.6);
+    if (r > 1.4) Star(cr, x, y, r * 2.4, r * 0.5, 4);
+    else Ellipse(cr, x, y, r, r);
+    cairo_set_source_rgba(cr, 1, 1, 0.9, rng.Uniform(0.4, 0.95));
+    cairo_fill(cr);
+  }
+  DrawAurora(cr, w, h * 0.22, h * 0.3, seed + 3, 0.3);
+  // A crescent moon on the upper left, where the light comes from.
+  double mx = w * 0.14, my = h * 0.13, mr = std::min(w, h) * 0.045;
+  cairo_pattern_t* g = cairo_pattern_create_radial(mx, my, mr, mx, my, mr * 5);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.96, 0.8, 0.3);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.96, 0.8, 0);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_save(cr);
+  Ellipse(cr, mx, my, mr, mr);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, mx + mr * 0.4, my - mr * 0.25, mr * 0.9, 0, 2 * M_PI);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  SetColor(cr, Hex(0xFFF3CF));
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, bool with_sky) {
   bool snow = kind == Island::Snow || kind == Island::Snow2 || kind == Island::SnowEvil;
   bool evil = kind == Island::DesertEvil || kind == Island::SnowEvil;
   Rng rng(seed);
-  if (with_sky) {
-    if (snow) DrawSky(cr, w, h, kind == Island::Snow2 ? Hex(0x6FA8DC) : Hex(0x9CCFF0), Hex(0xE8F4FC));
+  // The second snow background is the island's night: stars, aurora, moon,
+  // and the land in moonlit blue.
+  const bool night = kind == Island::Snow2;
+  auto N = [night](RGB c) { return night ? Mix(c, pal::kNightLow, 0.4) : c; };
+  if (with_sky && night) {
+    NightSky(cr, w, h, seed);
+  } else if (with_sky) {
+    if (snow) DrawSky(cr, w, h, Hex(0x9CCFF0), Hex(0xE8F4FC));
     else DrawSky(cr, w, h, pal::kSkyTop, pal::kSkyLow);
     // The sun, high on the left (the light of every picture comes from there).
     double sx = w * 0.16, sy = h * 0.16, sr = std::min(w, h) * 0.07;
@@ -686,13 +747,22 @@ void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, 
   }
   if (snow) {
     // Far ice mountains.
-    Hill(cr, w, h, h * 0.52, h * 0.12, 0.011, rng.Uniform(0, 6), Hex(0xC6E2F5));
-    Hill(cr, w, h, h * 0.62, h * 0.07, 0.017, rng.Uniform(0, 6), pal::kIce);
+    Hill(cr, w, h, h * 0.52, h * 0.12, 0.011, rng.Uniform(0, 6), N(Hex(0xC6E2F5)));
+    Hill(cr, w, h, h * 0.62, h * 0.07, 0.017, rng.Uniform(0, 6), N(pal::kIce));
     for (int i = 0; i < int(w / 70); ++i)
-      DrawPine(cr, rng.Uniform(0, w), h * 0.66 + rng.Uniform(-6, 10), rng.Uniform(50, 90), Darken(pal::kPine, 0.1));
-    Hill(cr, w, h, h * 0.78, h * 0.04, 0.009, rng.Uniform(0, 6), pal::kSnow);
+      DrawPine(cr, rng.Uniform(0, w), h * 0.66 + rng.Uniform(-6, 10), rng.Uniform(50, 90), N(Darken(pal::kPine, 0.1)));
+    Hill(cr, w, h, h * 0.78, h * 0.04, 0.009, rng.Uniform(0, 6), N(pal::kSnow));
     for (int i = 0; i < int(w / 160); ++i)
-      DrawPine(cr, rng.Uniform(0, w), h * 0.84 + rng.Uniform(0, 20), rng.Uniform(90, 140), pal::kPine);
+      DrawPine(cr, rng.Uniform(0, w), h * 0.84 + rng.Uniform(0, 20), rng.Uniform(90, 140), N(pal::kPine));
+    if (night) {
+      // Warm lit windows of far cabins between the trees.
+      for (int i = 0; i < int(w / 200); ++i) {
+        double x = rng.Uniform(20, w - 20), y = h * 0.7 + rng.Uniform(-4, 8);
+        RoundRect(cr, x - 3, y - 3, 6, 6, 1.5);
+        SetColor(cr, Hex(0xFFD34D), 0.9);
+        cairo_fill(cr);
+      }
+    }
   } else {
     // Turquoise sea, ochre cliffs, dunes and palms.
     cairo_rectangle(cr, 0, h * 0.55, w, h * 0.1);

@@ -64,7 +64,9 @@ void DrawPine(cairo_t* cr, double x, double y, double s, RGB col);
 // Scenes.
 void DrawSky(cairo_t* cr, double w, double h, RGB top, RGB low);
 void DrawClouds(cairo_t* cr, double w, double h, uint32_t seed, double alpha = 0.9);
-enum class Island { Desert, DesertEvil, Snow, Snow2, SnowEvil };
+// Ribbons of northern light across `w`, starting near y `top`, `depth` tall.
+void DrawAurora(cairo_t* cr, double w, double top, double depth, uint32_t seed, double alpha = 0.3);
+enum class Island { Desert, DesertEvil, Snow, Snow2, SnowEvil };  // Snow2: the snow island at night
 void DrawLandscape(cairo_t* cr, double w, double h, Island kind, uint32_t seed, bool with_sky);
 
 // A first-version prop: a rounded shaded body with a small painted label,
