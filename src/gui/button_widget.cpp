@@ -87,16 +87,19 @@ void TButtonWidget::DrawCaption() {
   DrawText(Label, (float)tx, (float)ty);
 }
 
+void TButtonWidget::ApplyPressedOffset() {
+  if (!(IsDown && IsOver && (TranslateX || TranslateY))) return;
+  float ox, oy;
+  GetOrigin(ox, oy);
+  SetOrigin(ox + TranslateX, oy + TranslateY);
+  int vx, vy, vw, vh;
+  GetViewport(vx, vy, vw, vh);
+  SetViewport(vx + TranslateX, vy + TranslateY, vw, vh);
+}
+
 void TButtonWidget::Draw() {
   TGraphicsStateGuard guard;
-  if (IsDown && IsOver && (TranslateX || TranslateY)) {
-    float ox, oy;
-    GetOrigin(ox, oy);
-    SetOrigin(ox + TranslateX, oy + TranslateY);
-    int vx, vy, vw, vh;
-    GetViewport(vx, vy, vw, vh);
-    SetViewport(vx + TranslateX, vy + TranslateY, vw, vh);
-  }
+  ApplyPressedOffset();
   DrawFaces();
   DrawCaption();
 }

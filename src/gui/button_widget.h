@@ -55,6 +55,9 @@ class TButtonWidget : public TWidget {
   TWidgetRef GetListener() const { return Listener.lock(); }
 
  protected:
+  // While the button is held under the pointer: moves the drawing origin
+  // and the viewport by (TranslateX, TranslateY). Call inside a state guard.
+  void ApplyPressedOffset();
   // The faces (images and strip frames) under the pressed shift.
   void DrawFaces();
   void DrawCaption();

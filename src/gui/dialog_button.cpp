@@ -23,14 +23,7 @@ void TDialogButton::Draw() {
   const int cap = CapWidth();
   if (cap > 0) {
     TGraphicsStateGuard guard;
-    if (IsDown && IsOver && (TranslateX || TranslateY)) {
-      float ox, oy;
-      GetOrigin(ox, oy);
-      SetOrigin(ox + TranslateX, oy + TranslateY);
-      int vx, vy, vw, vh;
-      GetViewport(vx, vy, vw, vh);
-      SetViewport(vx + TranslateX, vy + TranslateY, vw, vh);
-    }
+    ApplyPressedOffset();
     SetBlend(ALPHA);
     if (locked && !LockedImage) SetColor(100, 100, 100);
     const float h = (float)_height;

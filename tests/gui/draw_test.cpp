@@ -5,6 +5,7 @@
 #include "gui/button_widget.h"
 #include "gui/checkbox.h"
 #include "gui/dialog.h"
+#include "gui/dialog_button.h"
 #include "gui_fixture.h"
 #include "platform/graphics_state.h"
 
@@ -77,6 +78,34 @@ TEST_F(DrawTest, ButtonFacesPressedOffsetAndLockedTint) {
   const uint32_t p = ReadCanvasPixel(120, 110);
   EXPECT_NEAR(R(p), 100, 2);
   EXPECT_EQ(G(p), 0);
+  EXPECT_EQ(GraphicsStateDepth(), 0);
+}
+
+TEST_F(DrawTest, DialogButtonShiftsItsCapsWhilePressed) {
+  // One picture, three 10 x 10 thirds: red left cap, green middle, blue right cap.
+  auto pic = TImage::Create(30, 10, 1);
+  if (auto p = pic->Lock(0)) {
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 30; ++x)
+        p->WritePixel(x, y, PackARGB(255, x < 10 ? 255 : 0, x >= 10 && x < 20 ? 255 : 0, x >= 20 ? 255 : 0));
+  }
+  pic->Unlock(0);
+  auto b = CreateDialogButton(1, pic, std::make_shared<TRecorder>(), 200, 200, 40);
+  G_WidgetManager.AddWidget(b);
+  Render();
+  EXPECT_EQ(R(ReadCanvasPixel(200, 200)), 255);
+  EXPECT_EQ(G(ReadCanvasPixel(215, 205)), 255);
+  EXPECT_EQ(B(ReadCanvasPixel(239, 209)), 255);
+  Move(220, 205);
+  Down();
+  Frames();
+  Render();  // held under the pointer: one pixel right and down, clipped with it
+  EXPECT_EQ(R(ReadCanvasPixel(201, 201)), 255);
+  EXPECT_EQ(B(ReadCanvasPixel(240, 210)), 255);
+  const uint32_t corner = ReadCanvasPixel(200, 200);
+  EXPECT_EQ(R(corner) + G(corner) + B(corner), 0);
+  Up();
+  Frames();
   EXPECT_EQ(GraphicsStateDepth(), 0);
 }
 
