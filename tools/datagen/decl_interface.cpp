@@ -543,10 +543,12 @@ void DeclareInterface(Manifest& m) {
   m.Image("DIALOG_BT_CLOSE_LOCKED", I, dlg + "bt_close_locked.png", 34, 34)
       .Paint(RoundButtonPainter(Glyph::Check, kLocked, Hex(0x6DA83A)));
   // Portraits: 0 open, 1 half-closed, 2 closed, 3 shaded (not speaking);
-  // each fits the portrait frame at its offset.
+  // each fits the portrait frame (116 x 116, inner area 11..102) centred at
+  // its offset. The two guides are the biggest faces: Redrice 88 x 88 at
+  // (14, 14), Ello 86 x 86 at (15, 15).
   struct Portrait { const char* id; int w, h; Character who; };
   const Portrait portraits[] = {
-      {"REDRICE", 52, 52, Character::Redrice},       {"ELLO", 42, 42, Character::Ello},
+      {"REDRICE", 88, 88, Character::Redrice},       {"ELLO", 86, 86, Character::Ello},
       {"NAMELESSONE", 70, 66, Character::Nameless},  {"ORBUS", 70, 66, Character::Orbus},
       {"YETI", 84, 84, Character::Yeti},             {"MECHANICUS", 70, 72, Character::Elite},
       {"PARAZITE", 68, 68, Character::Parazite},     {"BROWNIE_FULL", 78, 100, Character::BrownieFull},
