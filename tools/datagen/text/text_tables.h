@@ -26,7 +26,15 @@ std::string TextSourceDir();
 // at least one line and no blank line. Returns "" when fine, else a message.
 std::string CheckTextFile(const TextFile& file, const std::string& bytes);
 
-// Copies every text file from `src_dir` to `lang_dir` after checking it.
+// The story check of Dialogs.dat with the baked dialog fonts: every dialog
+// the game opens is there, in order and closed, with the speakers, phrase
+// counts and markup its screen takes, and every phrase fits its cloud, frame
+// or comic band through the game's word wrap. One line per problem
+// ("1004: ..."), empty when the script is fine.
+std::vector<std::string> CheckDialogScript(const std::string& bytes);
+
+// Copies every text file from `src_dir` to `lang_dir` after checking it
+// (Dialogs.dat also through CheckDialogScript).
 // Returns false after printing the problems on stderr.
 bool WriteTextTables(const std::string& src_dir, const std::string& lang_dir);
 
