@@ -25,22 +25,25 @@ void PaintBusy(cairo_t* cr, int frame, int w, int h) {
   DrawGear(cr, w / 2.0, h / 2.0, w * 0.42, 8, frame * (M_PI / 4) / 8 * 2, pal::kGold);
 }
 
-// The loading sign. It is laid out symmetrically about its middle so that,
-// drawn at (138, 242) with the fill at (200, 300), everything is centred on
-// the 800 px screen: a beam resting on the background's posts, two ropes, a
-// plank holding the empty slot at (62, 58) 400 x 36, and the creatures.
+// The loading sign, symmetric about its middle: the empty slot is at
+// (103, 58), 400 x 36, and the picture is 2 * 103 + 400 wide, so when the
+// sign is centred on the 800 px screen (at x 97) the slot and the fill are
+// centred too; drawn at the old fixed place (197, 242) with the fill at
+// (300, 300) the slot still matches the fill. A beam rests on the backdrop's
+// posts, two ropes hold the plank, and the creatures wait below.
 void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
-  const double sx = 62, sy = 58, sw = 400, sh = 36;
+  const double sx = 103, sy = 58, sw = 400, sh = 36;
   const double mid = w / 2.0;
+  const double bx0 = 40, bx1 = w - 40.0;  // the beam
   // The beam across the top, with iron straps where it rests on the posts.
   SoftShadow(cr, w, h, [&](cairo_t* c) {
-    RoundRect(c, 2, 2, w - 4, 24, 8);
+    RoundRect(c, bx0, 2, bx1 - bx0, 24, 8);
     RoundRect(c, sx - 22, 38, sw + 44, 76, 30);
     cairo_set_source_rgb(c, 0, 0, 0);
     cairo_fill(c);
   }, 2, 5, 5, 0.5);
-  DrawWoodRect(cr, 2, 2, w - 4, 24, 8, pal::kWood);
-  for (double x : {6.0, w - 30.0}) {
+  DrawWoodRect(cr, bx0, 2, bx1 - bx0, 24, 8, pal::kWood);
+  for (double x : {bx0 + 4, bx1 - 28}) {
     RoundRect(cr, x, 0, 24, 28, 3);
     ShadedFill(cr, pal::kSteel, x, 0, 24, 28, 1.5);
     for (double y : {7.0, 20.0}) {
@@ -90,7 +93,8 @@ void PaintLoadingEmpty(cairo_t* cr, int, int w, int h) {
 
 // The loading screen's backdrop: a night over the sea with both islands
 // floating far away, a soft aurora, and a wooden deck with two posts that
-// carry the beam of the loading sign (posts at x 144 and 656).
+// carry the beam of the loading sign (posts at x 153 and 647, under the
+// beam's straps when the sign is centred).
 void PaintLoadingBack(cairo_t* cr, int, int w, int h) {
   const double horizon = 400;
   DrawSky(cr, w, horizon, pal::kNightTop, pal::kNightLow);
@@ -197,7 +201,7 @@ void PaintLoadingBack(cairo_t* cr, int, int w, int h) {
   cairo_stroke(cr);
   DrawWoodRect(cr, -10, deck - 8, w + 20, 18, 6, pal::kWood);
   // The posts under the beam's iron straps.
-  for (double x : {144.0, 656.0}) {
+  for (double x : {153.0, 647.0}) {
     DrawWoodRect(cr, x - 11, 236, 22, deck - 236 + 4, 6, pal::kWood);
     RoundRect(cr, x - 16, deck - 10, 32, 12, 4);
     ShadedFill(cr, pal::kWoodDark, x - 16, deck - 10, 32, 12, 1.5);
@@ -446,7 +450,7 @@ void DeclareInterface(Manifest& m) {
   // Loading screen.
   m.Image("IMAGE_LOADING_TEXT", I, "data/img/loading/text.png", 190, 40)
       .Paint(CaptionPainter("Loading...", Style(Face::Display, 30)));
-  m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 524, 210).Paint(PaintLoadingEmpty);
+  m.Image("IMAGE_LOADING_EMPTY", I, "data/img/loading/empty.png", 606, 210).Paint(PaintLoadingEmpty);
   m.Image("IMAGE_LOADING_FULL", I, "data/img/loading/full.png", 400, 36).Paint(PaintLoadingFull);
   m.Image("IMAGE_LOADING_BACK", I, "data/img/loading/back.jpg", 800, 600).Jpeg(86).Paint(PaintLoadingBack);
 

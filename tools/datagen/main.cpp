@@ -1,5 +1,6 @@
 // datagen OUT_ROOT [--jobs N]          writes the whole game root
 // datagen --contact-sheet OUT.png      draws every picture with its identifier
+// datagen --contact-sheets DIR         one sheet per group, README.md, loading mock
 // datagen --colour-check [OUT.png]   block marks in colour-blind views
 // datagen --res-xml                    prints res.xml
 #include <algorithm>
@@ -22,6 +23,8 @@ static const char kUsage[] =
     "usage: datagen OUT_ROOT [--jobs N]            make the whole data set under OUT_ROOT\n"
     "       datagen --contact-sheet OUT.png [--filter TEXT] [--cell PX]\n"
     "                                              one sheet of every picture (or those matching TEXT)\n"
+    "       datagen --contact-sheets DIR [--cell PX]\n"
+    "                                              one sheet per group of pictures, with a README\n"
     "       datagen --loading-mock OUT.png          the loading screen as the game lays it out\n"
     "       datagen --colour-check [OUT.png]        check the block marks in colour-blind views\n"
     "       datagen --res-xml                       print the resource list\n"
@@ -34,7 +37,7 @@ static int Usage() {
 }
 
 int main(int argc, char** argv) {
-  std::string out, sheet, filter;
+  std::string out, sheet, sheets_dir, filter;
   int jobs = 2, cell = 200;
   bool res_only = false;
   for (int i = 1; i < argc; ++i) {
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
       jobs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
+    } else if (a == "--contact-sheets" && i + 1 < argc) {
+      sheets_dir = argv[++i];
     } else if (a == "--cell" && i + 1 < argc) {
       cell = std::atoi(argv[++i]);
     } else if (a == "--filter" && i + 1 < argc) {
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!sheet.empty()) return WriteContactSheet(m, sheet, filter, cell) ? 0 : 1;
+  if (!sheets_dir.empty()) return WriteContactSheets(m, sheets_dir, cell == 200 ? 160 : cell) ? 0 : 1;
   if (out.empty()) return Usage();
 
   auto t0 = std::chrono::steady_clock::now();
