@@ -44,16 +44,6 @@ void TRing::Update(float dt) {
   }
 }
 
-void TStaticRing::Update(float dt) {
-  scale += speed * dt;
-  alpha -= alpha_speed * dt;
-  angle += angle_speed * dt;
-  if (alpha <= 0) {
-    alpha = 0;
-    Death = 1;
-  }
-}
-
 void TRing::Draw() {
   if (alpha <= 0) return;
   fx::Push();

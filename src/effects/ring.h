@@ -23,10 +23,10 @@ class TRing : public TVisuals {
   void Draw() override;
 };
 
+// The same ring at a fixed place (it has no block to follow).
 class TStaticRing : public TRing {
  public:
   static std::shared_ptr<TStaticRing> Create(float x, float y, float speed, float alpha_speed);
-  void Update(float dt) override;
 };
 
 }  // namespace velmora

@@ -367,17 +367,9 @@ void TPhysEngine::ParticleCollisions() {
       };
       const float r = G->radius;
       const float cx = (float)G->centerx, cy = (float)G->centery;
-      if (std::isfinite(r) && r >= 0 && r <= 1e6f && std::fabs(cx) <= 1e6f && std::fabs(cy) <= 1e6f && ggW_ > 0) {
-        int x0 = (int)std::floor((cx - r - 1 - ggX0_) / ggCell_);
-        int x1 = (int)std::floor((cx + r + 1 - ggX0_) / ggCell_);
-        int y0 = (int)std::floor((cy - r - 1 - ggY0_) / ggCell_);
-        int y1 = (int)std::floor((cy + r + 1 - ggY0_) / ggCell_);
-        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-        x1 = std::min(x1, ggW_ - 1), y1 = std::min(y1, ggH_ - 1);
-        for (int yy = y0; yy <= y1; ++yy)
-          for (int xx = x0; xx <= x1; ++xx)
-            for (int idx : ggCells_[(size_t)yy * ggW_ + xx]) add(idx);
-        for (int idx : ggBig_) add(idx);
+      if (std::isfinite(r) && r >= 0 && r <= 1e6f && std::fabs(cx) <= 1e6f && std::fabs(cy) <= 1e6f &&
+          groupGrid_.w > 0) {
+        groupGrid_.ForEachNear(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, add);
       } else {
         for (size_t hi = 0; hi < groups_.size(); ++hi) add((int)hi);
       }
@@ -429,10 +421,59 @@ void TPhysEngine::UpdateBounds() {
 // ---------------------------------------------------------------------------
 // Broad phase
 
+namespace {
+
+// Cell number of a coordinate already taken relative to the grid's origin
+// and divided by the cell size; far values saturate instead of overflowing.
+int CellIndex(float v) {
+  const float f = std::floor(v);
+  if (!(f > -1e9f)) return -1000000000;
+  if (f > 1e9f) return 1000000000;
+  return (int)f;
+}
+
+}  // namespace
+
+void TPhysEngine::Grid::Clear() {
+  cells.clear();
+  big.clear();
+  w = h = 0;
+}
+
+void TPhysEngine::Grid::Span(float minx, float miny, float maxx, float maxy, float size, int64_t maxCells) {
+  cell = size;
+  for (;;) {
+    w = (int)((maxx - minx) / cell) + 1;
+    h = (int)((maxy - miny) / cell) + 1;
+    if ((int64_t)w * h <= maxCells) break;
+    cell *= 2;
+  }
+  x0 = minx;
+  y0 = miny;
+  cells.assign((size_t)w * h, {});
+}
+
+void TPhysEngine::Grid::Range(float minx, float miny, float maxx, float maxy, int& cx0, int& cy0, int& cx1,
+                              int& cy1) const {
+  cx0 = std::max(0, CellIndex((minx - x0) / cell));
+  cx1 = std::min(w - 1, CellIndex((maxx - x0) / cell));
+  cy0 = std::max(0, CellIndex((miny - y0) / cell));
+  cy1 = std::min(h - 1, CellIndex((maxy - y0) / cell));
+}
+
+void TPhysEngine::Grid::Insert(int i, float minx, float miny, float maxx, float maxy, int64_t maxSpan) {
+  int cx0, cy0, cx1, cy1;
+  Range(minx, miny, maxx, maxy, cx0, cy0, cx1, cy1);
+  if ((int64_t)(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > maxSpan) {
+    big.push_back(i);
+    return;
+  }
+  for (int yy = cy0; yy <= cy1; ++yy)
+    for (int xx = cx0; xx <= cx1; ++xx) cells[(size_t)yy * w + xx].push_back(i);
+}
+
 void TPhysEngine::BuildGroupGrid() {
-  ggCells_.clear();
-  ggBig_.clear();
-  ggW_ = ggH_ = 0;
+  groupGrid_.Clear();
   if (ggMark_.size() < groups_.size()) ggMark_.resize(groups_.size(), 0);
   // Bounds and a cell size from the circles of the passive partners.
   float minx = 0, maxx = 0, miny = 0, maxy = 0, sumr = 0;
@@ -454,44 +495,25 @@ void TPhysEngine::BuildGroupGrid() {
   }
   if (count == 0) {
     for (size_t i = 0; i < groups_.size(); ++i)
-      if (groups_[i]->docollisions == 1) ggBig_.push_back((int)i);
+      if (groups_[i]->docollisions == 1) groupGrid_.big.push_back((int)i);
     return;
   }
-  ggCell_ = std::clamp(2.0f * sumr / (float)count, 16.0f, 4096.0f);
-  for (;;) {
-    ggW_ = (int)((maxx - minx) / ggCell_) + 1;
-    ggH_ = (int)((maxy - miny) / ggCell_) + 1;
-    if ((int64_t)ggW_ * ggH_ <= (1 << 18)) break;
-    ggCell_ *= 2;
-  }
-  ggX0_ = minx;
-  ggY0_ = miny;
-  ggCells_.assign((size_t)ggW_ * ggH_, {});
+  groupGrid_.Span(minx, miny, maxx, maxy, std::clamp(2.0f * sumr / (float)count, 16.0f, 4096.0f), 1 << 18);
   for (size_t i = 0; i < groups_.size(); ++i) {
     const TPhysEngine_Group* g = groups_[i].get();
     if (g->docollisions != 1) continue;
     if (!usable(g)) {
-      ggBig_.push_back((int)i);
+      groupGrid_.big.push_back((int)i);
       continue;
     }
     const float cx = (float)g->centerx, cy = (float)g->centery, r = g->radius + 1;
-    int x0 = std::max(0, (int)std::floor((cx - r - ggX0_) / ggCell_));
-    int x1 = std::min(ggW_ - 1, (int)std::floor((cx + r - ggX0_) / ggCell_));
-    int y0 = std::max(0, (int)std::floor((cy - r - ggY0_) / ggCell_));
-    int y1 = std::min(ggH_ - 1, (int)std::floor((cy + r - ggY0_) / ggCell_));
-    if ((int64_t)(x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
-      ggBig_.push_back((int)i);
-      continue;
-    }
-    for (int yy = y0; yy <= y1; ++yy)
-      for (int xx = x0; xx <= x1; ++xx) ggCells_[(size_t)yy * ggW_ + xx].push_back((int)i);
+    groupGrid_.Insert((int)i, cx - r, cy - r, cx + r, cy + r, 64);
   }
 }
 
 void TPhysEngine::BuildStaticGrid() {
   staticGridOn_ = false;
-  sgCells_.clear();
-  sgBig_.clear();
+  staticGrid_.Clear();
   if (!UseBroadPhase || statics_.size() < 16) return;
   auto usable = [](const TPhysEngine_Static* s) {
     return std::isfinite(s->minx) && std::isfinite(s->maxx) && std::isfinite(s->miny) &&
@@ -509,32 +531,11 @@ void TPhysEngine::BuildStaticGrid() {
     miny = std::min(miny, s->miny), maxy = std::max(maxy, s->maxy);
     ++count;
   }
-  sgCell_ = 64;
-  for (;;) {
-    sgW_ = (int)((maxx - minx) / sgCell_) + 1;
-    sgH_ = (int)((maxy - miny) / sgCell_) + 1;
-    if ((int64_t)sgW_ * sgH_ <= (1 << 16)) break;
-    sgCell_ *= 2;
-  }
-  sgX0_ = minx;
-  sgY0_ = miny;
-  sgCells_.assign((size_t)sgW_ * sgH_, {});
+  staticGrid_.Span(minx, miny, maxx, maxy, 64, 1 << 16);
   for (size_t i = 0; i < statics_.size(); ++i) {
     const TPhysEngine_Static* s = statics_[i].get();
-    if (!usable(s)) {
-      sgBig_.push_back((int)i);
-      continue;
-    }
-    int x0 = std::max(0, (int)std::floor((s->minx - sgX0_) / sgCell_));
-    int x1 = std::min(sgW_ - 1, (int)std::floor((s->maxx - sgX0_) / sgCell_));
-    int y0 = std::max(0, (int)std::floor((s->miny - sgY0_) / sgCell_));
-    int y1 = std::min(sgH_ - 1, (int)std::floor((s->maxy - sgY0_) / sgCell_));
-    if ((int64_t)(x1 - x0 + 1) * (y1 - y0 + 1) > 256) {
-      sgBig_.push_back((int)i);
-      continue;
-    }
-    for (int yy = y0; yy <= y1; ++yy)
-      for (int xx = x0; xx <= x1; ++xx) sgCells_[(size_t)yy * sgW_ + xx].push_back((int)i);
+    if (!usable(s)) staticGrid_.big.push_back((int)i);
+    else staticGrid_.Insert((int)i, s->minx, s->miny, s->maxx, s->maxy, 256);
   }
   staticGridOn_ = true;
 }
@@ -544,20 +545,7 @@ void TPhysEngine::BuildStaticGrid() {
 void TPhysEngine::QueryStatics(float x, float y, float r, std::vector<int>& out) const {
   out.clear();
   const float rr = std::fabs(r) + 1;
-  int x0 = (int)std::floor((x - rr - sgX0_) / sgCell_);
-  int x1 = (int)std::floor((x + rr - sgX0_) / sgCell_);
-  int y0 = (int)std::floor((y - rr - sgY0_) / sgCell_);
-  int y1 = (int)std::floor((y + rr - sgY0_) / sgCell_);
-  if (!(x1 < 0 || y1 < 0 || x0 >= sgW_ || y0 >= sgH_)) {
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, sgW_ - 1), y1 = std::min(y1, sgH_ - 1);
-    for (int yy = y0; yy <= y1; ++yy)
-      for (int xx = x0; xx <= x1; ++xx) {
-        const auto& cell = sgCells_[(size_t)yy * sgW_ + xx];
-        out.insert(out.end(), cell.begin(), cell.end());
-      }
-  }
-  out.insert(out.end(), sgBig_.begin(), sgBig_.end());
+  staticGrid_.ForEachNear(x - rr, y - rr, x + rr, y + rr, [&out](int i) { out.push_back(i); });
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -407,17 +407,39 @@ class TPhysEngine {
   bool particlesDirty_ = false, groupsDirty_ = false, staticsDirty_ = false;
   std::unordered_set<std::pair<const void*, const void*>, PairHash> pairs_;
 
+  // A uniform grid of the broad phase: each cell lists the indices of the
+  // boxes (group circles or static boxes) that overlap it; boxes that cannot
+  // be placed or span too many cells are in `big`, candidates everywhere.
+  struct Grid {
+    float cell = 64, x0 = 0, y0 = 0;
+    int w = 0, h = 0;
+    std::vector<std::vector<int>> cells;
+    std::vector<int> big;
+    void Clear();
+    // Spans (minx, miny)-(maxx, maxy) with cells of `size`, doubled until
+    // there are at most maxCells.
+    void Span(float minx, float miny, float maxx, float maxy, float size, int64_t maxCells);
+    // The cell range of a box, clamped to the grid (empty when outside).
+    void Range(float minx, float miny, float maxx, float maxy, int& cx0, int& cy0, int& cx1, int& cy1) const;
+    // Files index i under the box's cells, or under `big` beyond maxSpan cells.
+    void Insert(int i, float minx, float miny, float maxx, float maxy, int64_t maxSpan);
+    // fn(index) for every entry of the cells under the box, then of `big`.
+    template <class Fn>
+    void ForEachNear(float minx, float miny, float maxx, float maxy, Fn fn) const {
+      int cx0, cy0, cx1, cy1;
+      Range(minx, miny, maxx, maxy, cx0, cy0, cx1, cy1);
+      for (int yy = cy0; yy <= cy1; ++yy)
+        for (int xx = cx0; xx <= cx1; ++xx)
+          for (int idx : cells[(size_t)yy * w + xx]) fn(idx);
+      for (int idx : big) fn(idx);
+    }
+  };
+
   // Broad phase state, valid only inside Update.
   bool inStep_ = false;
   bool staticGridOn_ = false;
-  float sgCell_ = 64, sgX0_ = 0, sgY0_ = 0;
-  int sgW_ = 0, sgH_ = 0;
-  std::vector<std::vector<int>> sgCells_;
-  std::vector<int> sgBig_;  // statics too large for the grid (always candidates)
-  float ggCell_ = 64, ggX0_ = 0, ggY0_ = 0;
-  int ggW_ = 0, ggH_ = 0;
-  std::vector<std::vector<int>> ggCells_;
-  std::vector<int> ggBig_;
+  Grid staticGrid_;
+  Grid groupGrid_;
   std::vector<int> candScratch_;
   std::vector<int> staticScratch_;
   std::vector<uint32_t> ggMark_;
