@@ -43,15 +43,9 @@
 #include "shell/globals.h"
 #include "shell/sound.h"
 
-#ifdef VELMORA_HAVE_TROLLEY
 #include "game/trolley.h"
-#endif
-#ifdef VELMORA_HAVE_FLOOR
 #include "game/moving_floor.h"
-#endif
-#ifdef VELMORA_HAVE_RAY
 #include "game/ray.h"
-#endif
 
 namespace velmora {
 
@@ -111,19 +105,11 @@ void Fly(const std::string& text, float cx, float y, int time) {
 }
 
 void FloorJolt(float dy) {
-#ifdef VELMORA_HAVE_FLOOR
   if (G_World && G_World->MovingFloor) G_World->MovingFloor->SlowDown(0, dy);
-#else
-  (void)dy;
-#endif
 }
 
 void ForgetInTrolleys(const std::shared_ptr<TBlock>& b) {
-#ifdef VELMORA_HAVE_TROLLEY
   TTrolley::ForgetBlock(b);
-#else
-  (void)b;
-#endif
 }
 
 TPhysEngine* Physics() { return G_World && G_World->Physics ? G_World->Physics.get() : nullptr; }
@@ -166,7 +152,6 @@ void TBlock::Census() {
     if (!b.hided && b.class_ >= RED && b.class_ <= PARAZITE && b.class_ < (int)G_ColoursOnStage.size())
       G_ColoursOnStage[b.class_] = 1;
   };
-#ifdef VELMORA_HAVE_TROLLEY
   // While a trolley unloads, the colours come from its bin only.
   auto cur = TTrolley::Current();
   if (cur && !cur->hided) {
@@ -178,7 +163,6 @@ void TBlock::Census() {
       if (!b->Deleted && b->Released && b->class_ >= RED && b->class_ <= PARAZITE) G_ColoursOnStage[b->class_] = 1;
     return;
   }
-#endif
   for (auto& b : Refs(G_Blocks)) count(*b);
 }
 
@@ -717,9 +701,7 @@ void TBlock::BonusApply() {
       break;
     }
     case RAY:
-#ifdef VELMORA_HAVE_RAY
       TRay::Create();
-#endif
       AddStageEmitter("EFFECT_RAY_BURST", x, y);
       break;
     default: break;

@@ -20,15 +20,9 @@
 #include "physics/obstacle.h"
 #include "shell/globals.h"
 
-#ifdef VELMORA_HAVE_TROLLEY
 #include "game/trolley.h"
-#endif
-#ifdef VELMORA_HAVE_FLOOR
 #include "game/moving_floor.h"
-#endif
-#ifdef VELMORA_HAVE_WATER
 #include "game/water.h"
-#endif
 
 namespace velmora {
 
@@ -345,14 +339,10 @@ int TLevel::Load(int n) {
   // 4. The world and what stands in it.
   if (!G_World->LoadOld(TPak::PakSmall(base + "_world.xml")))
     return refuse("its world " + base + "_world.xml is missing or damaged");
-#ifdef VELMORA_HAVE_FLOOR
   G_World->MovingFloor = TFloor::Load(TPak::PakSmall(base + "_floor.xml"));
-#endif
   TBrick::Clear();
   TBrick::Load(TPak::PakSmall(base + "_bricks.xml"));
-#ifdef VELMORA_HAVE_TROLLEY
   TTrolley::LoadTrolley(TPak::PakSmall(base + "_trolley.xml"));
-#endif
   {
     TList<TObstaclePicture> pictures;
     for (auto& w : Refs(G_WorldImages)) pictures.AddLast(w);
@@ -371,9 +361,7 @@ int TLevel::Load(int n) {
   TBlock::Census();
 
   // 8. Trolleys: copies, all parked, the first one rolls in.
-#ifdef VELMORA_HAVE_TROLLEY
   TTrolley::Reset();
-#endif
 
   // 9. Polygon animations.
   TPolyAnim::ClearPoly();
@@ -381,19 +369,13 @@ int TLevel::Load(int n) {
 
   // 10. Water.
   if (water) {
-#ifdef VELMORA_HAVE_WATER
     G_World->Water = TWater::Create(TWater::WaterArray(156, 29, 16), waterlevel);
-#endif
     TPolyAnim::Load("data/img/levels/desert/polyanim_water.xml");
     auto e = TEmitter::Create(330, 600, "EFFECT_BUBBLES", 1);
     if (e) {
       e->SetIntervals(12000 - 20 * waterlevel, 15000 - 25 * waterlevel);
-#ifdef VELMORA_HAVE_WATER
       if (G_World->Water) G_World->Water->Effect = e;
       else G_World->WaterEmitter = e;
-#else
-      G_World->WaterEmitter = e;
-#endif
     }
   }
 

@@ -20,24 +20,12 @@
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
 
-#ifdef VELMORA_HAVE_TROLLEY
 #include "game/trolley.h"
-#endif
-#ifdef VELMORA_HAVE_FLOOR
 #include "game/moving_floor.h"
-#endif
-#ifdef VELMORA_HAVE_PUSHER
 #include "game/pusher.h"
-#endif
-#ifdef VELMORA_HAVE_WATER
 #include "game/water.h"
-#endif
-#ifdef VELMORA_HAVE_INTERFACE
 #include "game/ingame_interface.h"
-#endif
-#ifdef VELMORA_HAVE_HANDLE
 #include "game/handle.h"
-#endif
 
 namespace velmora {
 
@@ -53,11 +41,7 @@ std::shared_ptr<TEmitter> AddStageEmitter(const std::string& effect, float x, fl
 namespace {
 
 void InterfaceLayer(int layer) {
-#ifdef VELMORA_HAVE_INTERFACE
   if (G_InGameInterface) G_InGameInterface->Draw(layer);
-#else
-  (void)layer;
-#endif
 }
 
 std::unordered_map<std::string, TImageRef> g_stageImages;
@@ -105,12 +89,8 @@ int TWorld::AfterLoad() {
   CriticalLine = 200;
   Rope = TPhysEngine_Group::Find("rope", Physics.get());
   G_StaticPath->Physics = Physics.get();
-#ifdef VELMORA_HAVE_PUSHER
   TPusher::Create();
-#endif
-#ifdef VELMORA_HAVE_PLAYER
   if (G_Player) G_Player->Load();
-#endif
   TChainLights::CreateChain(715, 17, 715, 200, 10, 5);
   TChainLights::CreateChain(691, 218, 602, 235, 5, 10);
   return 1;
@@ -118,19 +98,11 @@ int TWorld::AfterLoad() {
 
 void TWorld::Update(float dt) {
   if (G_StaticPath) G_StaticPath->Update(dt);
-#ifdef VELMORA_HAVE_TROLLEY
   if (!G_Trolleys.Empty()) TTrolley::UpdateTrolley(dt);
-#endif
-#ifdef VELMORA_HAVE_WATER
   if (Water) Water->Update(dt);
-#endif
   if (WaterEmitter) WaterEmitter->Update(dt);
-#ifdef VELMORA_HAVE_FLOOR
   if (MovingFloor) MovingFloor->Update(dt);
-#endif
-#ifdef VELMORA_HAVE_PUSHER
   TPusher::UpdatePusher(dt);
-#endif
   Physics->Update(dt);
   const int now = EffectsNow();
   G_StageEmitters.ForEach([dt, now](const std::shared_ptr<TEmitter>& e) {
@@ -139,9 +111,7 @@ void TWorld::Update(float dt) {
     e->Update(dt);
     if (e->Death) G_StageEmitters.Remove(e);
   });
-#ifdef VELMORA_HAVE_THERMOMETER
   if (G_Thermometer) G_Thermometer->Update(dt);
-#endif
 }
 
 void TWorld::Draw() {
@@ -153,9 +123,7 @@ void TWorld::Draw() {
   TWorldImage::Draw(0);
   TPolyAnim::DrawAnim(0);
   InterfaceLayer(-1);
-#ifdef VELMORA_HAVE_PUSHER
   TPusher::DrawPusher();
-#endif
   TBrick::DrawBricks();
   TImageRef ropeTex = Img("IMAGE_ROPE_TEX");
   for (auto& g : Refs(Physics->Groups))
@@ -171,9 +139,7 @@ void TWorld::Draw() {
     SetAlpha(1);
     DrawImage(rels, 120, 12);
   }
-#ifdef VELMORA_HAVE_TROLLEY
   if (!G_Trolleys.Empty()) TTrolley::DrawTrolleyBack();
-#endif
   PopGraphicsState();
 }
 
@@ -182,59 +148,41 @@ void TWorld::DrawOver() {
   SetBlend(ALPHA);
   SetColor(255, 255, 255);
   SetAlpha(1);
-#ifdef VELMORA_HAVE_TROLLEY
   if (!G_Trolleys.Empty()) TTrolley::DrawTrolleyFront();
-#endif
   if (WaterEmitter) WaterEmitter->Draw();
-#ifdef VELMORA_HAVE_WATER
   if (Water) Water->Draw();
-#endif
-#ifdef VELMORA_HAVE_FLOOR
   if (MovingFloor) MovingFloor->Draw();
-#endif
   for (auto& e : Refs(G_StageEmitters)) e->Draw();
   InterfaceLayer(0);
   if (Rope) DrawRope(Rope, Img("IMAGE_ROPE_TEX"));
   for (int layer = 1; layer <= 3; ++layer) {
     TWorldImage::Draw(layer);
-#ifdef VELMORA_HAVE_THERMOMETER
     if (layer == 3 && G_Thermometer) G_Thermometer->Draw();
-#endif
     InterfaceLayer(layer);
   }
   TWorldImage::Draw(4);
-#ifdef VELMORA_HAVE_HANDLE
   if (G_Player && G_Player->Handle) {
     if (TImageRef hover = Img("IMAGE_HOVERUP")) {
       auto& hook = G_Player->Handle->Connector;
       if (hook) DrawImage(hover, hook->x, hook->y);
     }
   }
-#endif
   PopGraphicsState();
 }
 
 void TWorld::Clear() {
   Physics->ClearWorld();
-#ifdef VELMORA_HAVE_PUSHER
   TPusher::DeletePusher();
-#endif
   Rope.reset();
   Mill.reset();
   Center.reset();
   UpLeft.reset();
-#ifdef VELMORA_HAVE_WATER
   if (Water) Water->Remove();
-#endif
   Water.reset();
   WaterEmitter.reset();
-#ifdef VELMORA_HAVE_FLOOR
   if (MovingFloor) MovingFloor->Remove();
-#endif
   MovingFloor.reset();
-#ifdef VELMORA_HAVE_TROLLEY
   TTrolley::Clear();
-#endif
   G_Trolleys.Clear();
   G_StageEmitters.Clear();
   if (G_StaticPath) G_StaticPath->Clear();

@@ -8,9 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
 
-#ifdef VELMORA_HAVE_FLOOR
 #include "game/moving_floor.h"
-#endif
 
 namespace velmora {
 
@@ -22,7 +20,6 @@ int g_nextId = 0;
 
 // The y of the moving floor's reference line, when there is a floor.
 bool FloorReferenceY(float& y) {
-#ifdef VELMORA_HAVE_FLOOR
   if (G_World && G_World->MovingFloor) {
     auto first = G_World->MovingFloor->Static.First();
     if (first) {
@@ -30,7 +27,6 @@ bool FloorReferenceY(float& y) {
       return true;
     }
   }
-#endif
   (void)y;
   return false;
 }

@@ -1,6 +1,7 @@
 #include "menus/startup.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "content/bm_font.h"
@@ -45,6 +46,8 @@ int64_t g_phaseStart = 0;
 std::string g_timings;
 std::string g_loadingTip;
 bool g_firstFrameLogged = false;
+constexpr float kCanvasWidth = 800;
+constexpr int64_t kLoadingRedrawMs = 30;
 
 // Notes how long the phase `name` took since the previous mark.
 void Mark(const std::string& name) {
@@ -84,6 +87,7 @@ void InstallStartup() {
   g_launch = g_phaseStart = RealMs();
   RegisterCommandLineOption("splash", false, "show the splash logos in headless runs too");
   RegisterCommandLineOption("no-splash", false, "start without the splash logos");
+  RegisterCommandLineOption("grab-loading", true, "save the loading screen, once half loaded, to this PNG (tests)");
   InstallProfiles();
   InstallOptions();
   auto loadOptions = G_LoadOptionsHook;
@@ -248,13 +252,19 @@ int DrawLoadingScreen(float progress) {
   TImageRef text = G_ResManager->GetImage("IMAGE_LOADING_TEXT");
   TImageRef empty = G_ResManager->GetImage("IMAGE_LOADING_EMPTY");
   TImageRef full = G_ResManager->GetImage("IMAGE_LOADING_FULL");
-  DrawImage(text, 306, 500);
-  DrawImage(empty, 197, 242);
+  // The frame (the face and the empty bar) and the caption are centred on
+  // the 800-wide canvas whatever their widths; the fill sits in the frame's
+  // slot, 103 by 58 pixels from its corner.
+  const float frameX = empty ? std::floor((kCanvasWidth - float(empty->Width())) / 2) : 197;
+  const float frameY = 242;
+  const float fillX = frameX + 103, fillY = frameY + 58;
+  DrawImage(text, text ? std::floor((kCanvasWidth - float(text->Width())) / 2) : 306, 500);
+  DrawImage(empty, frameX, frameY);
   if (full) {
     int w = int(full->Width() * std::clamp(progress, 0.0f, 100.0f) / 100.0f);
     if (w > 0) {
-      SetViewport(300 + G_CanvasOffsetX, 300, w, full->Height());
-      DrawImage(full, 300, 300);
+      SetViewport(int(fillX) + G_CanvasOffsetX, int(fillY), w, full->Height());
+      DrawImage(full, fillX, fillY);
     }
   }
   SetViewport(0, 0, G_VirtualWidth, G_VirtualHeight);
@@ -262,6 +272,13 @@ int DrawLoadingScreen(float progress) {
   TBMFontRef font = G_ResManager->GetBMFont("FONT_COMICS");
   if (font) SetImageFont(font);
   DrawTextWrapped(100, 540, g_loadingTip, 600, 1, 1);
+  // Test mode: the loading screen as a player sees it, once, half way.
+  static bool grabbed = false;
+  auto grab = G_AppOptions.extra.find("grab-loading");
+  if (!grabbed && progress >= 50 && grab != G_AppOptions.extra.end() && !grab->second.empty()) {
+    grabbed = true;
+    if (TPixmapRef pm = GrabCanvas()) pm->SavePNG(grab->second);
+  }
   Flip(0);
   PollSystem();
   return 1;
@@ -269,7 +286,18 @@ int DrawLoadingScreen(float progress) {
 
 void LoadResourcesWithProgress() {
   g_loadingTip = G_Strings ? G_Strings->GetLoad() : std::string();
-  G_ResManager->DrawLoading = [](float p) { return DrawLoadingScreen(p); };
+  // One step per resource is far more often than a screen can show: the
+  // bar is redrawn at most every 30 ms of real time (the events are still
+  // read at every step), so drawing does not slow the loading it shows.
+  G_ResManager->DrawLoading = [last = int64_t(-1000)](float p) mutable {
+    int64_t now = RealMs();
+    if (now - last < kLoadingRedrawMs && p < 100) {
+      PollSystem();
+      return 1;
+    }
+    last = now;
+    return DrawLoadingScreen(p);
+  };
   G_ResManager->ResetLoadingPanel();
   static const char* scopes[] = {"Menu", "Map", "Village", "Village2", "Music"};
   for (const char* s : scopes) G_ResManager->LoadingPanelAddScope(s);

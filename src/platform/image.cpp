@@ -26,10 +26,15 @@ void ApplyMask(TPixmap& pm, int flags) {
 }
 }  // namespace
 
+namespace {
+bool FramesFit(int w, int h, int frames) {
+  return w > 0 && h > 0 && frames >= 1 && w <= MAX_IMAGE_SIDE && h <= MAX_IMAGE_SIDE &&
+         (int64_t)w * h * frames <= ((int64_t)1 << 26);
+}
+}  // namespace
+
 TImageRef TImage::Create(int w, int h, int frames, int flags) {
-  if (w <= 0 || h <= 0 || frames < 1 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE ||
-      (int64_t)w * h * frames > ((int64_t)1 << 26))
-    return nullptr;
+  if (!FramesFit(w, h, frames)) return nullptr;
   return TImageRef(new TImage(w, h, frames, flags));
 }
 
@@ -46,21 +51,30 @@ TImageRef TImage::FromPixmapStrip(const TPixmap& sheet, int cellW, int cellH, in
   if (cellW <= 0 || cellH <= 0 || first < 0 || count < 1) return nullptr;
   int cols = sheet.Width() / cellW, rows = sheet.Height() / cellH;
   if ((int64_t)first + count > (int64_t)cols * rows) return nullptr;
-  auto img = Create(cellW, cellH, count, flags);
-  if (!img) return nullptr;
+  if (!FramesFit(cellW, cellH, count)) return nullptr;
+  // The cells are cut into the frames directly (no blank frames made first).
+  auto img = TImageRef(new TImage(cellW, cellH, 0, flags));
   for (int i = 0; i < count; ++i) {
     int cell = first + i;
     auto part = sheet.Window((cell % cols) * cellW, (cell / cols) * cellH, cellW, cellH);
     if (!part) return nullptr;
     ApplyMask(*part, flags);
-    img->frames_[i] = part;
+    img->frames_.push_back(std::move(part));
+    img->dirty_.push_back(1);
   }
   return img;
 }
 
 TImageRef TImage::Load(TStream& stream, int flags) {
   auto pm = TPixmap::Load(stream);
-  return pm ? FromPixmap(*pm, flags) : nullptr;
+  if (!pm || !FramesFit(pm->Width(), pm->Height(), 1)) return nullptr;
+  // The freshly decoded pixmap is nobody else's: it becomes the only frame
+  // as it is, instead of being copied into a new blank frame.
+  auto img = TImageRef(new TImage(pm->Width(), pm->Height(), 0, flags));
+  ApplyMask(*pm, flags);
+  img->frames_.push_back(std::move(pm));
+  img->dirty_.push_back(1);
+  return img;
 }
 
 TImageRef TImage::Load(const std::string& path, int flags) {

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
@@ -76,20 +77,31 @@ TPixmapRef DecodePng(const uint8_t* data, size_t size, std::string& why) {
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (ctype == PNG_COLOR_TYPE_GRAY || ctype == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(ctype & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  // On a little-endian machine B, G, R, A bytes are the pixmap's 0xAARRGGBB
+  // words: the rows are decoded straight into the pixmap, with no second
+  // buffer and no conversion pass.
+  constexpr bool direct = std::endian::native == std::endian::little;
+  if (direct) png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != (size_t)w * 4) png_error(png, "unexpected pixel layout");
-  rgba.resize((size_t)w * h * 4);
+  result = TPixmap::Create((int)w, (int)h);
+  if (!result) png_error(png, "out of memory");
+  uint8_t* base = direct ? reinterpret_cast<uint8_t*>(result->Pixels()) : nullptr;
+  if (!direct) {
+    rgba.resize((size_t)w * h * 4);
+    base = rgba.data();
+  }
   rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + (size_t)y * w * 4;
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = base + (size_t)y * w * 4;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  result = TPixmap::Create((int)w, (int)h);
-  if (!result) return nullptr;
-  uint32_t* dp = result->Pixels();
-  const uint8_t* sp = rgba.data();
-  for (size_t i = 0, n = (size_t)w * h; i < n; ++i, sp += 4) dp[i] = PackARGB(sp[3], sp[0], sp[1], sp[2]);
+  if (!direct) {
+    uint32_t* dp = result->Pixels();
+    const uint8_t* sp = rgba.data();
+    for (size_t i = 0, n = (size_t)w * h; i < n; ++i, sp += 4) dp[i] = PackARGB(sp[3], sp[0], sp[1], sp[2]);
+  }
   return result;
 }
 
@@ -141,24 +153,40 @@ TPixmapRef DecodeJpeg(const uint8_t* data, size_t size, std::string& why) {
     std::strcpy(err.msg, "picture too large");
     longjmp(err.jump, 1);
   }
+#ifdef JCS_EXTENSIONS
+  // B, G, R, A bytes are the pixmap's words on a little-endian machine: the
+  // rows are decoded in place.
+  constexpr bool direct = std::endian::native == std::endian::little;
+#else
+  constexpr bool direct = false;
+#endif
+#ifdef JCS_EXTENSIONS
+  cinfo.out_color_space = direct ? JCS_EXT_BGRA : JCS_RGB;
+#else
   cinfo.out_color_space = JCS_RGB;
+#endif
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 3) {
+  if (cinfo.output_components != (direct ? 4 : 3)) {
     std::strcpy(err.msg, "unexpected colour layout");
     longjmp(err.jump, 1);
   }
   int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
   result = TPixmap::Create(w, h);
-  row.resize((size_t)w * 3);
+  if (!result) {
+    std::strcpy(err.msg, "out of memory");
+    longjmp(err.jump, 1);
+  }
+  if (!direct) row.resize((size_t)w * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rp = row.data();
     int y = (int)cinfo.output_scanline;
+    uint32_t* dp = result->Row(y);
+    JSAMPROW rp = direct ? reinterpret_cast<JSAMPROW>(dp) : row.data();
     if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1) {
       std::strcpy(err.msg, "the file ends early");
       longjmp(err.jump, 1);
     }
-    uint32_t* dp = result->Row(y);
-    for (int x = 0; x < w; ++x) dp[x] = PackARGB(255, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    if (!direct)
+      for (int x = 0; x < w; ++x) dp[x] = PackARGB(255, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
