@@ -26,9 +26,7 @@
 #include "platform/random.h"
 #include "shell/globals.h"
 
-#ifdef VELMORA_HAVE_TROLLEY
 #include "game/trolley.h"
-#endif
 
 namespace velmora {
 
@@ -396,9 +394,7 @@ std::shared_ptr<TBlock> MakeFileBlock(const TBlockFields& f) {
   b->Released = 1;
   b->Color = b->LightColour();
   b->SyncGroup();
-#ifdef VELMORA_HAVE_TROLLEY
   if (f.trolley != 0) TTrolley::AddTrolleyBlock(f.trolley, b);
-#endif
   return b;
 }
 
@@ -669,6 +665,11 @@ void TBlock::DrawOver() {
   PopGraphicsState();
 }
 
+namespace {
+// How strongly a bonus or boss glows through the pile.
+constexpr float kGlowAlpha = 0.6f;
+}  // namespace
+
 void TBlock::DrawLight() {
   if (hided || Deleted) return;
   float q[8];
@@ -679,6 +680,8 @@ void TBlock::DrawLight() {
     }
     DrawQuad(Pic("IMAGE_SHADOW"), q, 0);
   }
+  // Bonuses and bosses glow in their light colour, pulsing, under the block.
+  if (Light && (class_ == BONUS || class_ == BOSS)) Light->Draw(kGlowAlpha);
 }
 
 void TBlock::DrawBlocks() {
