@@ -74,6 +74,7 @@ class TGuiDemoScreen : public TWidget {
  public:
   TImageRef Backdrop;
   TImageFontRef Font;
+  TImageFontRef Ink;  // text printed on the parchment
   std::deque<std::string> Lines;  // the latest notifications
   TButtonWidgetRef Normal, Blink, Locked;
   TDialogButtonRef Stretch;
@@ -136,6 +137,7 @@ TButtonWidgetRef AddButton(const TWidgetRef& screen, float x, float y, int w, in
 void TGuiDemoScreen::Build() {
   TWidgetRef self = shared_from_this();
   Font = GuiFont("FONT_POPUP");
+  Ink = GuiFont("FONT_USERLIST");
   Backdrop = MakePanel(800, 600);
   Resize(0, 0, 800, 600);
 
@@ -177,7 +179,7 @@ void TGuiDemoScreen::Build() {
   SliderLocked = slider(ID_SLIDER_LOCKED, 240, 0.3f, 1);
 
   List = std::make_shared<TListbox>();
-  List->Font = std::make_shared<TSpacedFont>(Font);
+  List->Font = std::make_shared<TSpacedFont>(Ink);
   List->Resize(560, 172, 220, 150);
   G_WidgetManager.AddWidget(List);
   for (const char* n : {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jon", "Kim", "Lou"})
@@ -227,8 +229,9 @@ void TGuiDemoScreen::Update(float dt) {
 void TGuiDemoScreen::Draw() {
   TGraphicsStateGuard guard;
   DrawImage(Backdrop, 0, 0);
-  SetImageFont(Font);
-  const bool ink = IsFallbackFont(Font);
+  // Labels on the parchment in its ink font; the built-in font is inked.
+  SetImageFont(Ink);
+  const bool ink = IsFallbackFont(Ink);
   auto text = [&](const std::string& s, float x, float y) {
     if (ink) SetColor(0x4A, 0x35, 0x20);
     DrawText(s, x, y);
@@ -245,6 +248,7 @@ void TGuiDemoScreen::Draw() {
   SetAlpha(0.85f);
   DrawRect(20, 380, 760, 200);
   SetAlpha(1);
+  SetImageFont(Font);
   SetColor(255, 244, 214);
   DrawText("Notifications", 32, 388);
   float y = 414;

@@ -13,8 +13,10 @@ namespace velmora {
 class THyperLink : public TWidget {
  public:
   std::string Text;
-  TColorRef NormalColor = NewColor(40, 40, 40);
-  TColorRef OverColor = NewColor(255, 255, 255);
+  // Ink on parchment, warming to red-brown under the pointer; a link on
+  // wood or on a scene sets cream and highlight instead.
+  TColorRef NormalColor = NewColor(0x4A, 0x35, 0x20);
+  TColorRef OverColor = NewColor(0xA0, 0x46, 0x1E);
   TImageFontRef Font;
   TListenerRef Listener;
   int ID = 0;

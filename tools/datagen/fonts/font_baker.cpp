@@ -1,5 +1,5 @@
 // Font baking: FreeType renders each glyph as coverage; the look (plain,
-// shadow, outline) is composed here; glyphs are packed on shelves into one
+// shadow, outline, ink) is composed here; glyphs are packed on shelves into one
 // page with 1 px between them, and the descriptor records where each glyph
 // sits and how it is placed. Padding is always 0,0,0,0 so that the line
 // height of wrapped text and the font height agree.
@@ -31,6 +31,8 @@ const char* const kCherryBomb = "/usr/share/fonts/opentype/cherrybomb/CherryBomb
 constexpr uint8_t kCream[3] = {0xFF, 0xF4, 0xD6};
 constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
 constexpr uint8_t kDark[3] = {0x3A, 0x24, 0x12};
+// Parchment text: ink glyphs with a light edge.
+constexpr uint8_t kInk[3] = {0x4A, 0x35, 0x20};
 
 bool FileExists(const std::string& path) {
   struct stat st;
@@ -70,7 +72,7 @@ const std::vector<FontDef>& FontList() {
       {"HI", {kDosisExtraBold, kDejaVuBold}, 30, FontLook::Outline, 2},
       {"HELP", {kDejaVuBold}, 14, FontLook::Shadow, 0},
       {"POPUP", {kDosisBold, kDejaVuBold}, 20, FontLook::Shadow, 0},
-      {"USERLIST", {kDejaVuBold}, 18, FontLook::Shadow, 0},
+      {"USERLIST", {kDejaVuBold}, 18, FontLook::Ink, 0},  // player list and name box: on parchment
       {"LEVEL_SELECT", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"HIGH_SCORES", {kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"COMPLETE_SCORES", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 26, FontLook::Outline, 2},
@@ -110,7 +112,7 @@ bool BakeFont(const FontDef& def, BakedFont& out, std::string& error) {
   const int ascent = static_cast<int>((m.ascender + 63) >> 6);
   const int descent = static_cast<int>((-m.descender + 63) >> 6);
   const int margin = def.look == FontLook::Outline ? def.edge : 0;
-  const int shadow = def.look == FontLook::Shadow ? 1 : 0;
+  const int shadow = def.look == FontLook::Shadow || def.look == FontLook::Ink ? 1 : 0;
   out.face = face.face->family_name ? face.face->family_name : "";
   out.size = def.size;
   out.base = ascent + margin;
@@ -181,7 +183,8 @@ bool BakeFont(const FontDef& def, BakedFont& out, std::string& error) {
   out.page_h = h2;
   out.rgba.assign(static_cast<size_t>(page_w) * h2 * 4, 0);
 
-  const uint8_t* fill_rgb = def.look == FontLook::Outline ? kCream : kWhite;
+  const uint8_t* fill_rgb = def.look == FontLook::Outline ? kCream : def.look == FontLook::Ink ? kInk : kWhite;
+  const uint8_t* under_rgb = def.look == FontLook::Ink ? kCream : kDark;
   for (Cell& c : cells) {
     out.glyphs.push_back(c.g);
     if (c.g.width == 0) continue;
@@ -192,6 +195,8 @@ bool BakeFont(const FontDef& def, BakedFont& out, std::string& error) {
         float under = 0.0f;
         if (def.look == FontLook::Shadow) {
           under = 0.8f * f.At(x - 1, y - 1);
+        } else if (def.look == FontLook::Ink) {
+          under = 0.5f * f.At(x - 1, y - 1);
         } else if (def.look == FontLook::Outline) {
           // Dilate the coverage by a disc of radius `edge`, with a soft rim.
           const int r = def.edge;
@@ -205,7 +210,7 @@ bool BakeFont(const FontDef& def, BakedFont& out, std::string& error) {
         if (oa <= 0.0f) continue;
         uint8_t* px = &out.rgba[(static_cast<size_t>(c.g.y + y) * page_w + c.g.x + x) * 4];
         for (int k = 0; k < 3; ++k) {
-          float v = (fill_rgb[k] * a + kDark[k] * under * (1.0f - a)) / oa;
+          float v = (fill_rgb[k] * a + under_rgb[k] * under * (1.0f - a)) / oa;
           px[k] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
         }
         px[3] = static_cast<uint8_t>(std::lround(std::clamp(oa * 255.0f, 0.0f, 255.0f)));

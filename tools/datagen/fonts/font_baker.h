@@ -12,6 +12,8 @@ enum class FontLook {
   Plain,    // white glyphs, coverage in alpha: the drawing colour tints them
   Shadow,   // white glyphs with a 1 px dark shadow down and to the right
   Outline,  // cream glyphs with a dark outline of `edge` pixels
+  Ink,      // dark ink glyphs with a 1 px light edge down and to the right:
+            // text printed on parchment, drawn untinted (white)
 };
 
 struct FontDef {
