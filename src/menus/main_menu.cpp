@@ -806,17 +806,19 @@ void TMainMenu::Draw() {
     SetImageFont(help);
     SetColor(240, 240, 240);
     DrawText(G_VersionText, 790 - TextWidth(G_VersionText), 575);
-    // The hint and the greeting, centred under the signs.
+    // The hint and the greeting, centred under the signs. A sign's hint
+    // takes the greeting's place while the pointer is on the sign (the two
+    // would overlap), and gets the width to stay on one line.
     SetColor(255, 255, 255);
-    if (HelpVisible && !HelpText.empty()) {
+    const bool hint = HelpVisible && HelpText.find_first_not_of(' ') != std::string::npos;
+    if (hint) {
       SetImageFont(GuiFont("FONT_HI"));
       if (IsFallbackFont(GetImageFont())) SetColor(0xFF, 0xF4, 0xD6);
-      DrawTextWrapped(265, 468, HelpText, 300, 1, 1);
-    }
-    if (UserVisible && !UserText.empty()) {
+      DrawTextWrapped(100, 490, HelpText, 600, 1, 1);
+    } else if (UserVisible && !UserText.empty()) {
       SetImageFont(GuiFont("FONT_POPUP"));
       SetColor(255, 255, 255);
-      DrawTextWrapped(265, 500, UserText, 300, 1, 1);
+      DrawTextWrapped(250, 500, UserText, 300, 1, 1);
     }
   }
   if (G_Fade) G_Fade->Draw();

@@ -189,7 +189,9 @@ namespace {
 
 // Layout on the panel (our panel is 330 wide; rows sit inside its frame).
 constexpr int kTitleY = 62;
-constexpr int kRowY0 = 80, kRowStep = 35;
+// Eight rows between the title and the OK button (the last row used to sit
+// under the button).
+constexpr int kRowY0 = 68, kRowStep = 32;
 constexpr int kRankX = 32, kNameX = 52, kScoreRight = 30, kScoreBox = 110;
 
 }  // namespace
