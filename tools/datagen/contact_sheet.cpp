@@ -109,17 +109,17 @@ bool WriteContactSheets(const Manifest& m, const std::string& dir, int cell) {
       "Each cell shows the picture (all frames of a strip) scaled down to fit,\n"
       "over a checkerboard where it is transparent, with its identifier (or file)\n"
       "and its size and frame count. The loading screen is shown as the game lays\n"
-      "it out in `loading_mock.jpg`.\n\n"
+      "it out in `loading_mock.png`.\n\n"
       "| sheet | pictures |\n|---|---|\n";
   bool ok = MakeParentDirs(dir + "/x");
   for (const auto& [name, pics] : groups) {
     cairo_surface_t* sheet = DrawSheet(pics, cell);
-    ok = WriteJpeg(sheet, dir + "/" + name + ".jpg", 80, {0.2, 0.21, 0.24}) && ok;
+    ok = WritePng(sheet, dir + "/" + name + ".png") && ok;
     cairo_surface_destroy(sheet);
-    readme += "| [" + name + "](" + name + ".jpg) | " + std::to_string(pics.size()) + " |\n";
+    readme += "| [" + name + "](" + name + ".png) | " + std::to_string(pics.size()) + " |\n";
   }
-  ok = WriteLoadingMockJpeg(m, dir + "/loading_mock.jpg") && ok;
-  readme += "\nThe mock of the loading screen: [loading_mock](loading_mock.jpg).\n";
+  ok = WriteLoadingMock(m, dir + "/loading_mock.png") && ok;
+  readme += "\nThe mock of the loading screen: [loading_mock](loading_mock.png).\n";
   ok = WriteTextFile(dir + "/README.md", readme) && ok;
   std::printf("contact sheets: %zu groups -> %s\n", groups.size(), dir.c_str());
   return ok;
@@ -170,13 +170,6 @@ static cairo_surface_t* DrawLoadingMock(const Manifest& m) {
 bool WriteLoadingMock(const Manifest& m, const std::string& out_png) {
   cairo_surface_t* s = DrawLoadingMock(m);
   bool ok = WritePng(s, out_png);
-  cairo_surface_destroy(s);
-  return ok;
-}
-
-bool WriteLoadingMockJpeg(const Manifest& m, const std::string& out_jpg) {
-  cairo_surface_t* s = DrawLoadingMock(m);
-  bool ok = WriteJpeg(s, out_jpg, 85);
   cairo_surface_destroy(s);
   return ok;
 }

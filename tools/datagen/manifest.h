@@ -103,12 +103,11 @@ bool GenerateArt(const Manifest& m, const std::string& root, int jobs);
 // Draws every picture (or those whose identifier or path contains `filter`).
 bool WriteContactSheet(const Manifest& m, const std::string& out_png, const std::string& filter = "",
                        int cell = 200);
-// One sheet per group of pictures (JPEG) plus README.md and the loading mock
+// One PNG sheet per group of pictures plus README.md and the loading mock
 // into `dir`; the group of a picture comes from its folder (SheetGroup).
 bool WriteContactSheets(const Manifest& m, const std::string& dir, int cell = 160);
 std::string SheetGroup(const std::string& path);
 bool WriteIcon(const std::string& path);
 bool WriteLoadingMock(const Manifest& m, const std::string& out_png);
-bool WriteLoadingMockJpeg(const Manifest& m, const std::string& out_jpg);
 
 }  // namespace velmora::datagen
