@@ -95,7 +95,7 @@ class TGuiDemoScreen : public TWidget {
     LogEvent(text);
     ++total;
     Lines.push_back(text);
-    while (Lines.size() > 6) Lines.pop_front();
+    while (Lines.size() > 5) Lines.pop_front();  // as many as the log's box holds
   }
 
   void Build();

@@ -90,8 +90,8 @@ void TMessageBox::Draw() {
   TGraphicsStateGuard guard;
   DrawImage(Image, 0, 0);
   SetImageFont(Font);
-  // The data set's fonts carry their own colours; the built-in one is inked.
-  if (IsFallbackFont(Font)) SetColor(0x4A, 0x35, 0x20);
+  // The box is parchment: its text is written in ink, whatever the font.
+  SetColor(0x4A, 0x35, 0x20);
   DrawTextWrapped(30.0f, (float)text_y, Text, (float)(_width - 50), 1, 1);
 }
 
