@@ -318,7 +318,7 @@ TMainMenu::TMainMenu() {
 void TMainMenu::AddedToManager() {
   Resize(0, 0, G_VirtualWidth, G_VirtualHeight);
   if (!UserLink) {
-    UserLink = CreateHyperLink(GuiText(16, "Change player"), GuiFont("FONT_HI"), USER_LINK_ID, shared_from_this());
+    UserLink = CreateHyperLink(GuiText(16, "Change player"), GuiFont("FONT_POPUP"), USER_LINK_ID, shared_from_this());
     UserLink->NormalColor = NewColor(255, 244, 214);
     UserLink->OverColor = NewColor(255, 211, 77);
     UserLink->Resize(G_CanvasOffsetX + 290.0f, 560, 250, 40);
