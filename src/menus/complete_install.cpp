@@ -13,6 +13,7 @@
 #include "menus/help.h"
 #include "menus/level_complete.h"
 #include "menus/level_record.h"
+#include "menus/options.h"
 #include "menus/profile.h"
 #include "menus/screens.h"
 #include "menus/scores.h"
@@ -57,6 +58,8 @@ void InstallCompleteScreens() {
   G_GameHooks.OnCampaignFinished = [] { ShowGameComplete(); };
   G_GameHooks.OpenHelp = [](std::function<void()> onClosed) { ShowHelp(std::move(onClosed)); };
   InstallScreen(TScreen::Credits, [] { return MakeCredits(); });
+  // The options dialog's Credits button (locked until this is set).
+  TOptions::OpenCredits = [] { ShowCredits(); };
   G_SubmitScoreHook = [] { SubmitScore(); };
   RegisterProbeField("complete_state", [] { return std::to_string(LevelCompleteState()); });
   RegisterProbeField("game_over_open", [] { return std::to_string(GameOverOpen()); });

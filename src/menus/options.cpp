@@ -1,5 +1,6 @@
 #include "menus/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -241,7 +242,9 @@ void TOptions::PlaceButtons() {
   };
   at(BUTTON_OK, 40, 390);
   at(BUTTON_CANCEL, 180, 390);
-  at(BUTTON_CREDITS, 220, 282);
+  // Inside the panel's right edge, beside the check boxes' captions (it
+  // used to hang over the frame).
+  at(BUTTON_CREDITS, std::min(220.0f, _width - 132.0f), 282);
   at(Scroll_Music, 55, 122);
   at(Scroll_Sound, 55, 185);
   at(Scroll_Sens, 55, 250);
