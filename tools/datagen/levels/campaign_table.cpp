@@ -98,9 +98,9 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(20, 10, 2, 4, 180, "122333221", "bricks and waves; third portal stone")
                   .Bricks(1, 20).Waves(5500, 14).Bonus({3}, 120));
   // Stage 11: the evil desert; breakable obstacles.
-  r.push_back(Row(21, 11, 1, 4, 170, "220000022", "rocks: break them with explosions").Obstacles(1, 4)
+  r.push_back(Row(21, 11, 1, 4, 170, "033000330", "rocks: break them with explosions").Obstacles(1, 4)
                   .Bonus({1, 1}));
-  r.push_back(Row(22, 11, 1, 4, 180, "123000321", "a parasite rock spreads its slime")
+  r.push_back(Row(22, 11, 1, 4, 180, "043000340", "a parasite rock spreads its slime")
                   .Obstacles(1, 5, 1).Bonus({1, 4}));
   // Stage 12: ice and the time freeze.
   r.push_back(Row(23, 12, 1, 4, 170, "123333321", "gold armour and the ice bonus").Armour(2, 1)
@@ -131,14 +131,14 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(34, 18, 20, 5, 180, "012333210", "six-colour waves").Waves(5500, 14));
   // Stage 19: the yeti.
   r.push_back(Row(35, 19, 10, 5, 180, "000000000", "snow trolleys").Trolleys({35, 35, 30}, "4|54|5"));
-  r.push_back(Row(36, 19, 1, 4, 220, "220000022", "boss: the yeti freezes its neighbours").Boss(2)
-                  .Bonus({1, 1}));
+  r.push_back(Row(36, 19, 1, 3, 300, "023303320", "boss: the yeti freezes its neighbours").Boss(2)
+                  .Bonus({1, 1, 1}));
   // Stage 20.
   r.push_back(Row(37, 20, 10, 5, 190, "123333321", "rising floor over cold water").Floor(-0.005)
                   .Water(520));
   r.push_back(Row(38, 20, 10, 5, 190, "122333221", "ice bricks").Bricks(2, 20));
   // Stage 21.
-  r.push_back(Row(39, 21, 10, 5, 190, "220000022", "ice rocks").Obstacles(2, 4).Bonus({1, 1, 8}));
+  r.push_back(Row(39, 21, 10, 5, 190, "043000340", "ice rocks").Obstacles(2, 4).Bonus({1, 1, 8}));
   r.push_back(Row(40, 21, 20, 5, 200, "012333210", "parasite waves and the parabomb").Waves(5000, 16, 1)
                   .Parasites(2).Bonus({4}));
   // Stage 22.
@@ -152,7 +152,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(45, 24, 10, 5, 200, "000000000", "quick trolleys").Trolleys({28, 28, 28}, "54|54|5"));
   r.push_back(Row(46, 24, 10, 4, 140, "012323210", "breather: chests").Bonus({2, 2}, 80));
   // Stage 25: the yeti's arrival.
-  r.push_back(Row(47, 25, 10, 5, 230, "220000022", "boss: the evil yeti").Boss(3).Bonus({1, 1}));
+  r.push_back(Row(47, 25, 10, 4, 330, "033303330", "boss: the evil yeti").Boss(3).Bonus({1, 1, 1}));
   r.push_back(Row(48, 25, 4, 5, 220, "012333210", "waves with parasites, faster").Waves(4500, 18, 1));
   // Stage 26: seven colours.
   r.push_back(Row(49, 26, 100, 5, 200, "123333321", "the seventh colour"));
@@ -163,18 +163,18 @@ std::vector<LevelSpec> Make() {
   // Stage 28.
   r.push_back(Row(53, 28, 100, 6, 230, "123333321", "bricks on a rising floor").Bricks(1, 20)
                   .Floor(-0.006));
-  r.push_back(Row(54, 28, 100, 6, 230, "221000122", "rocks under water").Obstacles(2, 4).Water(500)
+  r.push_back(Row(54, 28, 100, 6, 230, "043000340", "rocks under water").Obstacles(2, 4).Water(500)
                   .Bonus({1, 1}));
   // Stage 29.
   r.push_back(Row(55, 29, 10, 4, 140, "012222210", "breather"));
   r.push_back(Row(56, 29, 1, 5, 200, "123333321", "a locked chest").Bonus({6}));
   // Stage 30.
-  r.push_back(Row(57, 30, 100, 5, 250, "221000122", "boss: the elite").Boss(4).Bonus({1, 1, 1}));
-  r.push_back(Row(58, 30, 100, 6, 230, "000000000", "seven-colour trolleys").Trolleys({30, 28, 28}, "54|54|54"));
+  r.push_back(Row(57, 30, 100, 4, 340, "033303330", "boss: the elite").Boss(4).Bonus({1, 1, 1, 1}));
+  r.push_back(Row(58, 30, 100, 6, 260, "000000000", "seven-colour trolleys").Trolleys({36, 34, 34}, "54|54|5"));
   // Stage 31.
   r.push_back(Row(59, 31, 200, 5, 240, "221000122", "parasite rock and parasite waves")
                   .Obstacles(1, 5, 1).Waves(5000, 18, 1).Bonus({1, 4}));
-  r.push_back(Row(60, 31, 100, 5, 240, "221000122", "the old machine: break it").Obstacles(1, 6, 0, 6)
+  r.push_back(Row(60, 31, 100, 5, 240, "043000340", "the old machine: break it").Obstacles(1, 6, 0, 6)
                   .Bonus({1, 1}));
   // Stage 32.
   r.push_back(Row(61, 32, 1, 5, 220, "123333321", "blue plates").Bonus({6}).Water(520));
@@ -184,13 +184,13 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(64, 33, 200, 7, 260, "123333321", "the storm: everything at once").Floor(-0.006)
                   .Waves(4500, 20, 1).Armour(2, 1));
   // Stage 34.
-  r.push_back(Row(65, 34, 200, 6, 260, "221000122", "explosive waves and the evil yeti").Boss(3)
+  r.push_back(Row(65, 34, 200, 5, 360, "023303320", "explosive waves and the evil yeti").Boss(3)
                   .Waves(4500, 20));
   // Stage 35: the finale.
   r.push_back(Row(66, 35, 100, 6, 260, "222000222", "the brownie's fortress").Obstacles(2, 5)
                   .Armour(2, 1).Bonus({1, 1, 1, 1}));
-  r.push_back(Row(67, 35, 4, 5, 360, "221000122", "the final battle: the brownie").Boss(6)
-                  .Waves(4000, 24, 1).Bonus({1, 1, 1, 1, 4}));
+  r.push_back(Row(67, 35, 4, 4, 540, "033303330", "the final battle: the brownie").Boss(6)
+                  .Waves(4000, 24, 1).Bonus({1, 1, 1, 1, 1, 4}));
   std::vector<LevelSpec> out;
   for (Row& row : r) out.push_back(row.s);
   return out;

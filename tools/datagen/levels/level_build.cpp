@@ -444,7 +444,10 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
     TBlockDesc b;
     b.cls = 11;
     b.boss_class = s.boss;
-    b.scale = 0.65;
+    // A boss in a one-column gap stands shoulder to shoulder with the pile
+    // (every match beside it wears its armour down); a wider gap gives it
+    // room to stand larger.
+    b.scale = first_free == last_free ? 0.6 : 0.65;
     b.cx = mid;
     b.cy = kFloorY - kLineR - 48 * b.scale;
     lv.blocks.push_back(b);
