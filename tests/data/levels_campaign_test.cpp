@@ -27,6 +27,7 @@
 #include "physics/phys_engine.h"
 #include "platform/random.h"
 #include "shell/globals.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ class Campaign : public ::testing::Test {
     ResetEffects();
     SeedRnd(5);
     G_Now = int(clock);
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     ResetGameState();
   }
   void TearDown() override {
@@ -145,6 +146,24 @@ TEST_F(Campaign, EveryLevelLoadsCleanAndItsPileLiesStill) {
       }
     }
     EXPECT_EQ(after, blocks);
+
+    // The slow bosses (the yetis freeze their neighbours, the elite and the
+    // brownie carry heavy armour) start shoulder to shoulder with the pile on
+    // both sides, so matches beside them wear the armour down; alone in a
+    // wide gap they made their levels drag on past the time.
+    for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) {
+      if (it->class_ != TBlock::BOSS) continue;
+      const int k = it->boss_class;
+      if (k != TBlock::YETI && k != TBlock::EVIL_YETI && k != TBlock::ELITE && k != TBlock::BROWNIE) continue;
+      bool left = false, right = false;
+      for (auto o = G_Blocks.begin(); o.Valid(); o.Next()) {
+        if (o->class_ < 1 || o->class_ > 7) continue;
+        const float dx = o->RenderX - it->RenderX, dy = o->RenderY - it->RenderY;
+        if (std::hypot(dx, dy) > 70) continue;
+        (dx < 0 ? left : right) = true;
+      }
+      EXPECT_TRUE(left && right) << "boss at (" << it->RenderX << ", " << it->RenderY << ") without neighbours";
+    }
     G_Game->Paused = 1;
   }
 }
