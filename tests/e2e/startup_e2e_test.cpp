@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +126,78 @@ TEST_F(StartupE2E, ANameTypedInTheBoxBecomesThePlayer) {
   TRun again = Run(Data(), "", 30);
   EXPECT_NE(again.lastProbe.find("\"players\":1"), std::string::npos) << again.lastProbe;
   EXPECT_EQ(again.lastProbe.find("\"profile\":null"), std::string::npos) << again.lastProbe;
+}
+
+// A left click at (x, y) at frame f (pointer moved two frames before).
+std::string ClickAt(int f, int x, int y) {
+  return "frame " + std::to_string(f - 2) + " move " + std::to_string(x) + " " + std::to_string(y) + "\nframe " +
+         std::to_string(f) + " click 1\n";
+}
+
+std::vector<std::string> ProfileFiles(const fs::path& folder) {
+  std::vector<std::string> v;
+  for (auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file() && e.path().extension() == ".dat") v.push_back(e.path().filename());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The player list through its real buttons: "Change player" opens it, New
+// asks for a name and makes that player current, Delete asks first (No keeps
+// the player, Yes removes its file only), OK closes the list.
+TEST_F(StartupE2E, PlayerListNewAndDeleteWithConfirmation) {
+  std::string s = "frame 70 key 65\nframe 72 key 78\nframe 74 key 78\nframe 80 key 13\n";  // "ann"
+  s += ClickAt(152, 415, 582);                                                             // Change player
+  s += ClickAt(252, 335, 375);                                                             // New
+  s += "frame 330 key 66\nframe 332 key 79\nframe 334 key 66\nframe 342 key 13\n";            // "bob"
+  s += ClickAt(422, 415, 582);                                                             // Change player
+  s += ClickAt(522, 463, 375);                                                             // Delete
+  s += ClickAt(602, 463, 371);                                                             // No
+  s += ClickAt(682, 463, 375);                                                             // Delete
+  s += ClickAt(762, 340, 371);                                                             // Yes
+  s += ClickAt(842, 340, 423);                                                             // OK
+  TRun r = Run(Data(), s, 940);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The probe line of a frame: players and the current profile on it.
+  std::istringstream probe(ReadAll(dir / "p.jsonl"));
+  std::map<int, std::string> at;
+  for (std::string line; std::getline(probe, line);) {
+    size_t f = line.find("\"frame\":");
+    if (f != std::string::npos) at[std::atoi(line.c_str() + f + 8)] = line;
+  }
+  auto has = [&](int frame, const std::string& what) { return at[frame].find(what) != std::string::npos; };
+  EXPECT_TRUE(has(500, "\"players\":2") && has(500, "\"profile\":\"bob\"")) << at[500];
+  EXPECT_TRUE(has(670, "\"players\":2")) << "No must keep the player: " << at[670];
+  EXPECT_TRUE(has(830, "\"players\":1")) << at[830];
+  EXPECT_TRUE(has(930, "\"modal\":0")) << "OK closes the list: " << at[930];
+  // Exactly one player file is left, and it is the current player.
+  std::vector<std::string> files = ProfileFiles(dir / "user");
+  ASSERT_EQ(files.size(), 1u) << r.log;
+  std::string left = files[0].substr(0, files[0].size() - 4);
+  EXPECT_TRUE(has(930, "\"profile\":\"" + left + "\"")) << at[930];
+}
+
+// The loading screen as a player sees it (grabbed half way): the frame with
+// the face and the bar is centred on the canvas.
+TEST_F(StartupE2E, LoadingScreenIsCentred) {
+  TRun r = Run(Data() + " --grab-loading " + (dir / "loading.png").string(), "", 2);
+  ASSERT_EQ(r.status, 0) << r.out;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&img, (dir / "loading.png").c_str())) << r.log;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
+  ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+  ASSERT_EQ(img.width, 800u);
+  // Leftmost and rightmost lit pixel over the bar's rows (the rest is black).
+  int lo = 800, hi = -1;
+  for (unsigned y = 250; y < 360; ++y)
+    for (unsigned x = 0; x < img.width; ++x) {
+      const unsigned char* p = &px[(y * img.width + x) * 3];
+      if (p[0] + p[1] + p[2] > 60) lo = std::min(lo, int(x)), hi = std::max(hi, int(x));
+    }
+  ASSERT_GE(hi, 0) << "nothing drawn";
+  EXPECT_NEAR((lo + hi) / 2.0, 400.0, 6.0) << "frame spans " << lo << ".." << hi;
 }
 
 TEST_F(StartupE2E, DebugLevelOnAnEmptyFolderMakesAPlayerAndPlays) {
