@@ -10,6 +10,7 @@
 #include "effects/visuals.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -30,7 +31,7 @@ bool OpenDisplay() {
 // turning and fading, drawn with a small additive picture.
 TEmitterRef MakeCloud(int n) {
   ResetEffects();
-  G_EffectsEnv.Now = [] { return g_now; };
+  SetServices({.Now = [] { return g_now; }});
   const char* xml = R"(<e><GenSpeed value="0"/><LifeTime min="100000000" max="100000000"/>
     <Image blend="4"/><Alpha start="1" end="0"/><Red start="255" End="120"/><Green start="200" End="80"/>
     <Blue start="120" End="40"/></e>)";

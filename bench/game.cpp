@@ -22,6 +22,7 @@
 #include "physics/phys_engine.h"
 #include "platform/random.h"
 #include "shell/globals.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -72,7 +73,7 @@ struct Stage {
     ResetDataFiles();
     SeedRnd(3);
     G_Now = int(clock);
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     ResetGameState();
     G_Game->GameMode = RELAXED;
     Load();

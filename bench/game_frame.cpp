@@ -32,6 +32,7 @@
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "shell/globals.h"
+#include "platform/services.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -132,9 +133,7 @@ bool StartFixture(std::string& why) {
   static bool loaded = false;
   if (!loaded) {
     loaded = true;
-    G_EffectsEnv.Now = [] { return G_Now; };
-    G_AnimClockHook = [] { return G_Now; };
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     InstallEffectResources();
     SetDataRoot(dir);
     ResetDataFiles();

@@ -4,13 +4,12 @@
 #include "content/poly_anim.h"
 #include "content/res_manager.h"
 #include "platform/mathx.h"
+#include "platform/services.h"
 #include "platform/timer.h"
 
 namespace velmora {
 
-std::function<int()> G_AnimClockHook;
-
-int AnimClock() { return G_AnimClockHook ? G_AnimClockHook() : Millisecs(); }
+int AnimClock() { return Services().Now(); }
 
 TAnimImageRef TAnimImage::Load2(const std::string& id, int speed) {
   auto res = std::dynamic_pointer_cast<TResAnimImage>(G_ResManager->GetRes(id));

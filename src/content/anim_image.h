@@ -10,9 +10,7 @@
 
 namespace velmora {
 
-// The game clock the animations run on (the shell installs G_Now); the
-// platform's millisecond clock when empty.
-extern std::function<int()> G_AnimClockHook;
+// The game clock the animations run on: the clock service (services.h).
 int AnimClock();
 
 class TAnimImage;

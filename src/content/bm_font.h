@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_hooks.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 
@@ -81,8 +82,7 @@ class TBMFont : public TImageFont {
 // Loads a font page, widened with transparency to power-of-two sides when
 // needed. None (and the message box "LoadImage2 failed") when it fails.
 TImageRef LoadImage2(const std::string& path, int flags);
-// How font pages are loaded (tests and fuzzing stub it); LoadImage2 when empty.
-extern std::function<TImageRef(const std::string& path, int flags)> G_FontPageLoaderHook;
+// How font pages are loaded: G_FontPageLoaderHook (content_hooks.h).
 
 // The current font.
 TBMFontRef LoadBMFont(const std::string& path);

@@ -15,25 +15,15 @@ namespace velmora {
 
 TResManagerRef G_ResManager = std::make_shared<TResManager>();
 std::function<TEffectRef(const TStreamRef&, const std::string&)> G_EffectLoaderHook;
-std::function<TBMFontRef(const std::string&)> G_FontLoaderHook;
 std::function<void(const std::string&)> G_ResNotFoundHook;
 
 void ResetResManager() { G_ResManager = std::make_shared<TResManager>(); }
 
-std::function<void(const std::string&, bool)> G_ResReportHook;
+// The program's message-box service writes every box to the log as well:
+// one entry per error, never two.
+void ResError(const std::string& text) { ShowMessageBox("Error", text); }
 
-void ResError(const std::string& text) {
-  if (G_ResReportHook) return G_ResReportHook(text, true);
-  ShowMessageBox("Error", text);
-  // An installed message-box hook (the program's) writes the box to the log
-  // already: one entry per error, not two.
-  if (!G_MessageBoxHook) LogWrite(text, LOG_ERROR);
-}
-
-void ResMessage(const std::string& text) {
-  if (G_ResReportHook) return G_ResReportHook(text, false);
-  ShowMessageBox("Error", text);
-}
+void ResMessage(const std::string& text) { ResError(text); }
 
 static void NotFound(const std::string& id) {
   std::string line = "Not found " + id;
@@ -167,7 +157,7 @@ void TResAnimImage::Load() {
 }
 
 void TResImageFont::Load() {
-  TBMFontRef f = G_FontLoaderHook ? G_FontLoaderHook(FileName) : LoadBMFont(FileName);
+  TBMFontRef f = LoadBMFont(FileName);
   if (!f) {
     Data = std::monostate();
     ResError(FileName + " not found");

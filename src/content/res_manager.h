@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/content_hooks.h"
 #include "core/list.h"
 #include "core/stream.h"
 #include "platform/audio.h"
@@ -193,21 +194,11 @@ TImageRef LoadMaskedImageAnim(const std::string& colourPath, const std::string& 
 // "" when the file has no extension.
 std::string CompanionMaskPath(const std::string& path);
 
-// Loader hooks. The effects subsystem installs the effect loader (stream of
-// the effect file, its path -> the effect or none). The font loader
-// defaults to TBMFont::Load when empty.
-extern std::function<TEffectRef(const TStreamRef& stream, const std::string& path)> G_EffectLoaderHook;
-extern std::function<TBMFontRef(const std::string& path)> G_FontLoaderHook;
-
-// Reports a load failure: a message box with `text` (stderr in headless
-// runs; G_MessageBoxHook sees it) and an error entry in the event log.
+// Reports a load failure: the message-box service (services.h) with title
+// "Error" and `text`; the program's box also writes the event log, tests
+// install their own to collect the reports.
 void ResError(const std::string& text);
-// A message box only (the masked-image and font-page messages).
+// The same box (the masked-image and font-page messages).
 void ResMessage(const std::string& text);
-// When set, receives every report of the two functions above instead
-// (`logged` tells which); for tests and fuzzing.
-extern std::function<void(const std::string& text, bool logged)> G_ResReportHook;
-// Where "Not found <id>" lines go (stdout by default; tests capture them).
-extern std::function<void(const std::string& line)> G_ResNotFoundHook;
 
 }  // namespace velmora

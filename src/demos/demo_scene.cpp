@@ -354,7 +354,7 @@ int RunDemoScene(const std::vector<std::string>& args) {
   G_WidgetManager.AddWidget(std::make_shared<TClipDemo>());
   G_WidgetManager.AddWidget(std::make_shared<TSlidePanel>());
   G_WidgetManager.AddWidget(std::make_shared<TDemoDirector>());
-  G_FrameHookA = [] {
+  G_EachFrameHook = [] {
     if (KeyHit(KEY_ESCAPE)) ExitGame();
   };
   RunMainLoop();

@@ -4,11 +4,12 @@
 #include "content/res_manager.h"
 #include "shell/globals.h"
 #include "shell/simple_font.h"
+#include "platform/services.h"
 
 namespace velmora {
 
 void GuiPlaySound(const std::string& id, int overlap) {
-  if (G_SoundHook) G_SoundHook(id, 0.0f, overlap);
+  ServicePlaySound(id, 0.0f, overlap);
 }
 
 TImageRef GuiImage(const std::string& id) {

@@ -6,11 +6,11 @@
 #include "content/data_file.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
+#include "platform/services.h"
 
 namespace velmora {
 
 std::function<void(const std::string&, int, int)> G_ObstacleEffectHook;
-std::function<void(const std::string&)> G_ObstacleSoundHook;
 std::function<void(float, float)> G_ObstacleShakeHook;
 std::function<int()> G_ObstacleLevelHook;
 std::function<bool(float&)> G_ObstacleFloorHook;
@@ -196,7 +196,7 @@ void TObstacle::DrawObstacle(int layer) {
 void TObstacle::Remove() {
   auto keep = shared_from_this();
   if (G_ObstacleShakeHook) G_ObstacleShakeHook(4, 0.5f);
-  if (G_ObstacleSoundHook) G_ObstacleSoundHook("SOUND_BRICK_EXPLOSION");
+  ServicePlaySound("SOUND_BRICK_EXPLOSION");
   const std::string effect = DebrisEffect();
   for (auto it = Statics.begin(); it.Valid(); it.Next()) {
     const auto& s = it.Value();

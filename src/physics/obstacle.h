@@ -40,18 +40,9 @@ using TObstaclePictureRef = std::shared_ptr<TObstaclePicture>;
 class TObstacle;
 using TObstacleRef = std::shared_ptr<TObstacle>;
 
-// Hooks the game installs (none of them set: nothing happens).
-// Debris: an effect identifier started at (x, y).
-extern std::function<void(const std::string& effect, int x, int y)> G_ObstacleEffectHook;
-// A sound identifier played once.
-extern std::function<void(const std::string& sound)> G_ObstacleSoundHook;
-// A screen shake of (amount, attenuation).
-extern std::function<void(float amount, float attenuation)> G_ObstacleShakeHook;
-// The current level number (for the choice of debris).
-extern std::function<int()> G_ObstacleLevelHook;
-// The y of the moving floor's first static end point, when the world has a
-// moving floor (false otherwise).
-extern std::function<bool(float& y)> G_ObstacleFloorHook;
+// The debris effect, the screen shake, the level number and the moving
+// floor are reached through the hooks of physics_hooks.h; the breaking
+// sound through the sound service (services.h).
 
 // The module-wide list and the parasite-obstacle flag.
 extern TList<TObstacle> G_Obstacles;

@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "platform/services.h"
 
 namespace velmora {
 
 std::function<void(const std::string&)> G_PhysDebugLog;
-std::function<int()> G_PhysClock;
 
 void PhysDebugLog(const std::string& text) {
   if (G_PhysDebugLog) G_PhysDebugLog(text);
@@ -31,8 +31,7 @@ TPhysEngine::~TPhysEngine() { Del(); }
 
 int TPhysEngine::Now() const {
   if (Clock) return Clock();
-  if (G_PhysClock) return G_PhysClock();
-  return 0;
+  return Services().Now();
 }
 
 namespace {

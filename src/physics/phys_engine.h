@@ -29,6 +29,7 @@
 
 #include "core/list.h"
 #include "core/stream.h"
+#include "physics/physics_hooks.h"
 
 namespace velmora {
 
@@ -77,14 +78,9 @@ constexpr int ON_BOARD_STATIC = 2;   // lying on a Parazite static
 constexpr int ON_BOARD_BROWNIE = 3;  // by the brownie boss
 }  // namespace phys_class
 
-// Where the physics files write their diagnostics. Does nothing unless a
-// debugging build (or a test) installs a hook.
-extern std::function<void(const std::string&)> G_PhysDebugLog;
+// Where the physics files write their diagnostics: G_PhysDebugLog
+// (physics_hooks.h); nothing happens when it is empty.
 void PhysDebugLog(const std::string& text);
-
-// The game clock for every engine without its own Clock (the shell installs
-// G_Now here). Unset, the time is 0.
-extern std::function<int()> G_PhysClock;
 
 // Float to int, truncating toward zero; NaN gives 0 and values out of range
 // saturate (a plain cast would be undefined there).
@@ -334,7 +330,8 @@ class TPhysEngine {
   float TimeStepOld = 0;
   float TimeStepCoef = 0;
 
-  // The game clock of this engine (milliseconds); unset, G_PhysClock is used.
+  // The game clock of this engine (milliseconds); unset, the clock service
+  // (services.h) is used.
   std::function<int()> Clock;
   // Called when a dusty particle hits a static fast (dust effect at x, y).
   std::function<void(int, int)> OnDust;

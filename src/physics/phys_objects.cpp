@@ -5,6 +5,7 @@
 
 #include "physics/phys_engine.h"
 #include "platform/mathx.h"
+#include "platform/services.h"
 
 namespace velmora {
 
@@ -393,7 +394,7 @@ TForceRef TForce::Create(int x, int y, float radius, float strength, int life, T
 
 void TForce::Update() {
   if (constant) return;
-  const int now = Physics ? Physics->Now() : (G_PhysClock ? G_PhysClock() : 0);
+  const int now = Physics ? Physics->Now() : Services().Now();
   if ((int64_t)birth + life < (int64_t)now) death = 1;
 }
 

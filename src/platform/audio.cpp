@@ -327,15 +327,17 @@ uint32_t NextGen() {
   return g_genCounter;
 }
 
-TChannel StartVoice(const TSoundRef& sound, bool paused) {
-  if (!sound) return 0;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  for (int i = 0; i < MIX_VOICES; ++i) {
+// Starts a sound or a music decoder on the first free voice of the slots
+// [first, last), from the beginning at full volume, centred; 0 when all are
+// busy. The caller holds g_mutex.
+TChannel ClaimVoice(int first, int last, TSoundRef sound, std::unique_ptr<TMusicDecoder> music, bool loop,
+                    bool paused) {
+  for (int i = first; i < last; ++i) {
     TVoice& v = g_voices[i];
     if (v.active) continue;
-    v.sound = sound;
-    v.music.reset();
-    v.loop = sound->loop;
+    v.sound = std::move(sound);
+    v.music = std::move(music);
+    v.loop = loop;
     v.pos = 0;
     v.volume = 1;
     v.pan = 0;
@@ -346,6 +348,12 @@ TChannel StartVoice(const TSoundRef& sound, bool paused) {
     return MakeHandle(i, v.gen);
   }
   return 0;
+}
+
+TChannel StartVoice(const TSoundRef& sound, bool paused) {
+  if (!sound) return 0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return ClaimVoice(0, MIX_VOICES, sound, nullptr, sound->loop, paused);
 }
 
 inline void Gains(const TVoice& v, float& gl, float& gr) {
@@ -580,22 +588,7 @@ TChannel PlayMusicStream(TStreamRef stream, bool loop, bool paused) {
     return 0;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
-  for (int i = MIX_VOICES; i < kSlots; ++i) {
-    TVoice& v = g_voices[i];
-    if (v.active) continue;
-    v.sound.reset();
-    v.music = std::move(dec);
-    v.loop = loop;
-    v.pos = 0;
-    v.volume = 1;
-    v.pan = 0;
-    v.rate = 1;
-    v.paused = paused;
-    v.gen = NextGen();
-    v.active = true;
-    return MakeHandle(i, v.gen);
-  }
-  return 0;
+  return ClaimVoice(MIX_VOICES, kSlots, nullptr, std::move(dec), loop, paused);
 }
 
 TChannel PlayMusicFile(const std::string& path, bool loop, bool paused) {

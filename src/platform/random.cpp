@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include "platform/services.h"
+
 namespace velmora {
 
 namespace {
@@ -33,7 +35,7 @@ void SeedRnd(uint64_t seed) {
 
 uint64_t RndSeed() { return g_seed; }
 
-uint32_t RandU32() {
+uint32_t BuiltInRandom() {
   // xoshiro128**
   uint32_t result = Rotl(g_s[1] * 5, 7) * 9;
   uint32_t t = g_s[1] << 9;
@@ -45,6 +47,8 @@ uint32_t RandU32() {
   g_s[3] = Rotl(g_s[3], 11);
   return result;
 }
+
+uint32_t RandU32() { return Services().Random(); }
 
 int Rand(int a, int b) {
   if (a > b) {

@@ -20,18 +20,11 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/render_internal.h"
+#include "platform/services.h"
 
 namespace velmora {
 
-std::function<void(const std::string&)> G_PlatformLogHook;
-std::function<void(const std::string&, const std::string&)> G_MessageBoxHook;
-
-void PlatformLog(const std::string& text) {
-  if (G_PlatformLogHook)
-    G_PlatformLogHook(text);
-  else
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
+void PlatformLog(const std::string& text) { Services().Log(text); }
 
 std::string GetEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
@@ -138,8 +131,9 @@ void DesktopMode(int& width, int& height, int& bpp, int& hz) {
   }
 }
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-  if (G_MessageBoxHook) G_MessageBoxHook(title, text);
+void ShowMessageBox(const std::string& title, const std::string& text) { Services().MessageBox(title, text); }
+
+void NativeMessageBox(const std::string& title, const std::string& text) {
   bool shown = false;
   // Never under the dummy driver: SDL would start an external dialog program.
   if (!IsHeadless() && plat::Display().window) {

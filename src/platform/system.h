@@ -1,6 +1,6 @@
 // Operating-system services: environment, folders, dates, the desktop,
 // message boxes, the single-instance lock, the system pointer, and the
-// platform's log hook.
+// platform's problem log.
 #pragma once
 
 #include <ctime>
@@ -13,9 +13,8 @@
 namespace velmora {
 
 // Where the platform reports problems (bad image or sound files, failed
-// device openings). The event log installs itself here; until then lines go
-// to stderr.
-extern std::function<void(const std::string&)> G_PlatformLogHook;
+// device openings): the log service (services.h; stderr until the shell
+// installs the event log).
 void PlatformLog(const std::string& text);
 
 // The value of an environment variable, "" when unset.
@@ -35,10 +34,9 @@ std::string FormatDateTime(const std::string& pattern, std::time_t when);
 void DesktopMode(int& width, int& height, int& bpp, int& hz);
 void SetDesktopOverride(int width, int height);  // 0, 0 clears it
 
-// A modal message box; headless (or when the box cannot show) the text goes
-// to stderr. The hook, when set, also receives every message (the log).
+// A modal message box through the message-box service (services.h): by
+// default the platform's box, or stderr headless or when the box cannot show.
 void ShowMessageBox(const std::string& title, const std::string& text);
-extern std::function<void(const std::string& title, const std::string& text)> G_MessageBoxHook;
 
 // Single-instance lock: an flock on "<folder>/<name>.lock". `name` is reduced
 // to letters, digits, '-' and '_' so it can never leave the folder. True when

@@ -1,7 +1,7 @@
 // The program's command line, start-up of the shell and the test mode.
 //
 // Options starting with "--" are taken out first; the remaining words are the
-// design's own command-line words ("debug N", "ogl", "dx7", "16"), so
+// program's plain command-line words ("debug N", "ogl", "dx7", "16"), so
 // "velmora debug 5 --headless" still means "debug, level 5".
 //
 // The developer views (--demo, --physics-demo, --effects-demo, --gui-demo) are
@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "shell/shell_hooks.h"
 
 namespace velmora {
 
@@ -36,7 +38,7 @@ struct TAppOptions {
   // "effects-demo", "gui-demo"; modeArgs are the words after it.
   std::string mode;
   std::vector<std::string> modeArgs;
-  // The design's words, in order ("debug", "5", "ogl", ...).
+  // The plain words, in order ("debug", "5", "ogl", ...).
   std::vector<std::string> words;
   // Options registered by other subsystems (--bot win -> extra["bot"] = "win").
   std::map<std::string, std::string> extra;
@@ -60,7 +62,7 @@ extern std::string G_UserDir;
 extern std::string G_UserDataDir;
 
 // Start-up of the shell: test mode, user folder and log, single-instance
-// lock, the design's words, display mode, display, audio, clock, mouse and
+// lock, the plain words, display mode, display, audio, clock, mouse and
 // cursor, hooks. Returns -1 when the program should go on, else the exit
 // status to end with (the second copy ends with 0; a display that cannot open
 // ends with 1 after a message).
@@ -72,11 +74,8 @@ void ShutdownShell();
 // "true", a quoted string...) written under `name` in every probe line.
 void RegisterProbeField(const std::string& name, std::function<std::string()> valueJson);
 
-// Runs after StartShell opened the display, before the view starts (later
-// start-up steps: resources, options, screens). Installed by higher layers.
-extern std::function<void()> G_AfterStartHook;
-// Loads the saved options into the option globals (installed by the menus).
-extern std::function<void()> G_LoadOptionsHook;
+// After StartShell opened the display, G_AfterStartHook runs the later
+// start-up steps and G_LoadOptionsHook loads the options (shell_hooks.h).
 
 // --- test-mode script (exposed for tests) ---
 struct TScriptEvent {

@@ -28,9 +28,7 @@ TImageRef G_ResumeImage;
 int64_t G_FrameNumber = 0;
 std::string G_ScreenshotDir = "Screenshots";
 
-std::function<void()> G_FrameHookA;
-std::function<void()> G_FrameHookB = [] { WatchFocus(); };
-std::function<void()> G_TerminateHook = [] { ExitGame(); };
+std::function<void()> G_EachFrameHook;
 std::function<void()> G_SubmitScoreHook;
 std::function<std::string()> G_PauseTextHook;
 std::function<TImageFontRef()> G_PauseFontHook;
@@ -165,11 +163,10 @@ void RunMainLoop() {
   G_Now = 0;
   EnsureFade();
   while (G_Running) {
-    if (G_FrameHookA) G_FrameHookA();
-    if (G_FrameHookB) G_FrameHookB();
+    if (G_EachFrameHook) G_EachFrameHook();
+    WatchFocus();
     if (AppCloseRequested()) {
-      if (G_TerminateHook) G_TerminateHook();
-      else break;
+      ExitGame();
       if (!G_Running) break;
     }
     RunFrame();

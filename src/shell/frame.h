@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/timer.h"
+#include "shell/shell_hooks.h"
 
 namespace velmora {
 
@@ -56,26 +57,9 @@ extern TImageRef G_SuspendImage;          // what frames show while suspended
 extern TImageRef G_ResumeImage;           // the picture at the moment of suspension
 extern int64_t G_FrameNumber;             // frames run so far (the first frame is 1)
 
-// Hooks run by RunMainLoop every pass: A (nothing by default), B (WatchFocus),
-// and the terminate hook on a close request (ExitGame).
-extern std::function<void()> G_FrameHookA;
-extern std::function<void()> G_FrameHookB;
-extern std::function<void()> G_TerminateHook;
-// Enters the current player's result into the score table and saves it; run
-// by the exit sequence (installed by the menus).
-extern std::function<void()> G_SubmitScoreHook;
-// The text of the pause overlay (text 44 of the string table when installed).
-extern std::function<std::string()> G_PauseTextHook;
-// The font of the pause overlay ("FONT_HI" when installed; the built-in
-// font otherwise).
-extern std::function<TImageFontRef()> G_PauseFontHook;
-// Ends the process with a status (default: flushes output and ends at once).
-// Tests replace it.
-extern std::function<void(int)> G_ExitProcessHook;
-// Runs at the start of every frame before anything else (the test mode's
-// scripted input) and after the frame was presented (probe lines).
-extern std::function<void()> G_FrameStartHook;
-extern std::function<void()> G_FrameEndHook;
+// Every pass of RunMainLoop runs G_EachFrameHook, watches the focus
+// (WatchFocus) and answers a close request with the exit sequence (ExitGame);
+// the frame's own hooks are in shell_hooks.h.
 
 // Runs frames until the process ends.
 void RunMainLoop();

@@ -35,7 +35,6 @@ float G_MouseSensitivity = 0.5f;
 int G_CustomCursor = 1;
 int G_FullScreen = 0;
 int G_WideScreen = 1;
-std::function<void(const std::string&, float, int)> G_SoundHook;
 
 void ComputeDisplayMode(int desktopW, int desktopH, bool fullscreen) {
   G_DesktopWidth = desktopW;

@@ -45,8 +45,6 @@ extern float G_MouseSensitivity;  // option value; the cursor factor is value + 
 extern int G_CustomCursor;   // image cursor wanted
 extern int G_FullScreen;     // full screen wanted
 extern int G_WideScreen;     // wide display modes allowed
-// Plays a sound by identifier (installed by the shell: PlaySound).
-extern std::function<void(const std::string& id, float offset, int overlap)> G_SoundHook;
 
 // --- display mode ---
 // Computes the wide-mode geometry for a desktop of w x h. With `fullscreen`

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/shell_hooks.h"
+
 namespace velmora {
 
 class TImage;
@@ -82,16 +84,7 @@ class TMouse {
 
 extern TMouse G_Mouse;
 
-// A cursor picture found by name: a still image, or an animation given as
-// update and draw functions. Empty when the name is unknown.
-struct TCursorPicture {
-  std::shared_ptr<TImage> image;
-  std::function<void(float dt)> update;
-  std::function<void(float x, float y)> draw;
-  bool Empty() const { return !image && !draw; }
-};
-// Looks cursor pictures up (installed by start-up from the resource manager).
-extern std::function<TCursorPicture(const std::string& name)> G_CursorLookupHook;
+// Cursor pictures are looked up through G_CursorLookupHook (shell_hooks.h).
 
 // Window operations.
 // Uses the window system's standard cursor `id` (CURSOR_*) over the window.

@@ -13,6 +13,7 @@
 #include "core/list.h"
 #include "core/stream.h"
 #include "platform/audio.h"
+#include "shell/shell_hooks.h"
 
 namespace velmora {
 
@@ -46,14 +47,8 @@ void ApplySoundVolume();
 void PauseAll(int includeMusic);
 void ResumeAll(int includeMusic);
 
-// Resource look-ups (installed by start-up from the resource manager): the
-// sound of an identifier (none when unknown), the music path of an identifier
-// ("" when unknown), and how a music path is opened (default: data files).
-extern std::function<TSoundRef(const std::string& id)> G_SoundLookupHook;
-extern std::function<std::string(const std::string& id)> G_MusicLookupHook;
-extern std::function<TStreamRef(const std::string& path)> G_MusicOpenHook;
-// Starts a music stream on the mixer (default PlayMusicStream; tests replace it).
-extern std::function<TChannel(const TStreamRef& stream, bool loop, bool paused)> G_MusicStartHook;
+// Sounds and music are looked up, opened and started through the hooks of
+// shell_hooks.h.
 
 // Read-only views of the module state (tests, probe).
 struct TMusicState {

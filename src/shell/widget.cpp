@@ -33,7 +33,7 @@ int TWidget::WaitForResult(int remove) {
   while (mResult < 0 && !FrameLoopShouldStop()) {
     RunFrame();
     // A close request while the dialog waits is answered at once.
-    if (AppCloseRequested() && G_TerminateHook) G_TerminateHook();
+    if (AppCloseRequested()) ExitGame();
   }
   if (remove) G_WidgetManager.RemoveWidget(self);
   G_SkipFPSMeasure = 1;

@@ -9,6 +9,7 @@
 #include "content_fixture.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -140,12 +141,12 @@ TEST_F(FontTest, HostileCountsAndPageIdsAreContained) {
 
 TEST_F(FontTest, MissingDescriptorGivesNoneAndNoCurrentFont) {
   std::vector<std::string> boxes;
-  G_MessageBoxHook = [&](const std::string&, const std::string& t) { boxes.push_back(t); };
+  SetServices({.MessageBox = [&](const std::string&, const std::string& t) { boxes.push_back(t); }});
   LoadTiny();
   EXPECT_EQ(LoadBMFont("data/fonts/none.xml"), nullptr);
   EXPECT_EQ(GetCurrentBMFont(), nullptr);
   EXPECT_EQ(BMTextWidth("A"), 0);
-  G_MessageBoxHook = nullptr;
+  ResetServices();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Font not found: data/fonts/none.xml");
 }
@@ -163,9 +164,9 @@ TEST_F(FontTest, PageImagesAreWidenedToPowersOfTwo) {
   TImageRef same = LoadImage2("data/fonts/tiny_0.png", 0);
   ASSERT_TRUE(same);
   EXPECT_EQ(same->Width(), 16);
-  G_MessageBoxHook = [](const std::string&, const std::string&) {};
+  SetServices({.MessageBox = [](const std::string&, const std::string&) {}});
   EXPECT_EQ(LoadImage2("data/fonts/none.png", 0), nullptr);
-  G_MessageBoxHook = nullptr;
+  ResetServices();
 }
 
 // The ink of a drawn text spans exactly BMTextWidth, at the pen arithmetic's

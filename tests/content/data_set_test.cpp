@@ -10,6 +10,7 @@
 #include "content/data_file.h"
 #include "content/res_manager.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -21,7 +22,7 @@ TEST(GeneratedDataSet, DeclaredFilesOpenAndFontsLoad) {
   SetDataRoot(root);
   ResetResManager();
   std::vector<std::string> problems;
-  G_ResReportHook = [&](const std::string& t, bool) { problems.push_back(t); };
+  SetServices({.MessageBox = [&](const std::string&, const std::string& t) { problems.push_back(t); }});
   int n = LoadResourceFile("res.xml");
   EXPECT_GT(n, 0);
   std::vector<std::string> missing;
@@ -35,7 +36,7 @@ TEST(GeneratedDataSet, DeclaredFilesOpenAndFontsLoad) {
   }
   EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
   EXPECT_TRUE(problems.empty()) << problems.front();
-  G_ResReportHook = nullptr;
+  ResetServices();
   SetBMFont(nullptr);
   ResetResManager();
   SetDataRoot("");

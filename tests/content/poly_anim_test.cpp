@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -22,12 +23,12 @@ class AnimTest : public ContentDirTest {
     SetHeadless(true);
     ResetResManager();
     G_ResNotFoundHook = [](const std::string&) {};
-    G_AnimClockHook = [this] { return now; };
+    SetServices({.Now = [this] { return now; }});
     TPolyAnim::ClearPoly();
   }
   void TearDown() override {
     TPolyAnim::ClearPoly();
-    G_AnimClockHook = nullptr;
+    ResetServices();
     G_ResNotFoundHook = nullptr;
     ResetResManager();
     if (GraphicsOpen()) CloseGraphics();

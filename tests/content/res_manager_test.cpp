@@ -8,6 +8,7 @@
 #include "content/res_manager.h"
 #include "content_fixture.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -27,11 +28,11 @@ class ResTest : public ContentDirTest {
     ContentDirTest::SetUp();
     SetHeadless(true);
     ResetResManager();
-    G_MessageBoxHook = [this](const std::string&, const std::string& t) { boxes.push_back(t); };
+    SetServices({.MessageBox = [this](const std::string&, const std::string& t) { boxes.push_back(t); }});
     G_ResNotFoundHook = [this](const std::string& l) { notFound.push_back(l); };
   }
   void TearDown() override {
-    G_MessageBoxHook = nullptr;
+    ResetServices();
     G_ResNotFoundHook = nullptr;
     G_EffectLoaderHook = nullptr;
     ResetResManager();

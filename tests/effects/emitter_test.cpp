@@ -11,6 +11,7 @@
 #include "effects/fx_random.h"
 #include "effects/visuals.h"
 #include "platform/image.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -50,7 +51,7 @@ class EmitterTest : public ::testing::Test {
   void SetUp() override {
     ResetEffects();
     G_EffectsEnv = {};
-    G_EffectsEnv.Now = [this] { return now; };
+    SetServices({.Now = [this] { return now; }});
     G_EffectResources = {};
     G_EffectResources.Effect = [this](const std::string& id) -> TEffectRef {
       auto it = effects.find(id);
@@ -62,6 +63,7 @@ class EmitterTest : public ::testing::Test {
     SetEffectsRandomSource(nullptr);
     ResetEffects();
     G_EffectsEnv = {};
+    ResetServices();
     G_EffectResources = {};
   }
   static TEffectRef Load(const std::string& xml) { return TEffect::LoadBytes(xml.data(), xml.size()); }

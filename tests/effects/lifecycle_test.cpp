@@ -24,6 +24,7 @@
 #include "effects/ring.h"
 #include "effects/scroll.h"
 #include "effects/stone.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -42,7 +43,7 @@ class LifecycleTest : public ::testing::Test {
   void SetUp() override {
     ResetEffects();
     G_EffectsEnv = {};
-    G_EffectsEnv.Now = [this] { return now; };
+    SetServices({.Now = [this] { return now; }});
     G_EffectResources = {};
     const char* xml = R"(<e><GenSpeed value="50"/><LifeTime min="200" max="200"/></e>)";
     fx = TEffect::LoadBytes(xml, std::strlen(xml));
@@ -52,6 +53,7 @@ class LifecycleTest : public ::testing::Test {
     SetEffectsRandomSource(nullptr);
     ResetEffects();
     G_EffectsEnv = {};
+    ResetServices();
     G_EffectResources = {};
   }
   // Frames of `ms` and dt until v leaves the list; -1 when it outlives `limit`.

@@ -12,6 +12,7 @@
 #include "effects/fx_random.h"
 #include "effects/light.h"
 #include "effects/screen_shake.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -21,12 +22,13 @@ class MembersTest : public ::testing::Test {
   void SetUp() override {
     ResetEffects();
     G_EffectsEnv = {};
-    G_EffectsEnv.Now = [this] { return now; };
+    SetServices({.Now = [this] { return now; }});
   }
   void TearDown() override {
     SetEffectsRandomSource(nullptr);
     ResetEffects();
     G_EffectsEnv = {};
+    ResetServices();
   }
   void Frames(int n, float dt = 1.0f, int ms = 16) {
     for (int i = 0; i < n; ++i) {
@@ -165,7 +167,7 @@ TEST_F(MembersTest, LightPulsesBetweenTwoThirdsAndFullScale) {
 TEST_F(MembersTest, FlyingTextMakesOneCharacterEachThatRisesHangsAndDies) {
   SetEffectsRandomSource([] { return 0.0; });  // jitter -2 px, time -300 / -100 ms
   std::string played;
-  G_EffectsEnv.PlaySound = [&](const std::string& id) { played = id; };
+  SetServices({.Now = [this] { return now; }, .PlaySound = [&](const std::string& id, float, int) { played = id; }});
   TFlyingChar::CreateFlyingText("GO!", 100, 200, 1000, 1.0f, nullptr, 0, 0, 1);
   EXPECT_EQ(played, "SOUND_FLYING_TEXT");
   ASSERT_EQ(G_VisualsList.Count(), 3u);

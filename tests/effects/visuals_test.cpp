@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/visuals.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -13,11 +14,12 @@ class VisualsTest : public ::testing::Test {
   void SetUp() override {
     ResetEffects();
     G_EffectsEnv = {};
-    G_EffectsEnv.Now = [this] { return now; };
+    SetServices({.Now = [this] { return now; }});
   }
   void TearDown() override {
     ResetEffects();
     G_EffectsEnv = {};
+    ResetServices();
   }
   int now = 0;
 };

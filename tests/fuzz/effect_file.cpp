@@ -8,6 +8,7 @@
 #include "effects/effect.h"
 #include "effects/emitter.h"
 #include "effects/visuals.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return TEffect::LoadBytes(xml, std::strlen(xml));
   }();
   ResetEffects();
-  G_EffectsEnv.Now = [] { return now; };
+  SetServices({.Now = [] { return now; }});
   G_EffectResources.Effect = [](const std::string& id) { return id == "0" ? TEffectRef() : helper; };
 
   auto fx = TEffect::LoadBytes(data, size);

@@ -8,6 +8,7 @@
 #include "content/res_manager.h"
 #include "core/stream.h"
 #include "platform/graphics.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool init = [] {
     SetHeadless(true);
     G_FontPageLoaderHook = [](const std::string&, int) { return TImage::Create(1, 1); };
-    G_ResReportHook = [](const std::string&, bool) {};
+    SetServices({.MessageBox = [](const std::string&, const std::string&) {}});
     return true;
   }();
   (void)init;

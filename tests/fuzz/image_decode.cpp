@@ -6,11 +6,12 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  G_PlatformLogHook = [](const std::string&) {};
+  SetServices({.Log = [](const std::string&) {}});
   auto pm = TPixmap::LoadMemory(data, size);
   if (pm) {
     // Cut a strip whose geometry comes from the input too.

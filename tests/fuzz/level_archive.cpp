@@ -18,6 +18,7 @@
 #include "game/world.h"
 #include "physics/phys_engine.h"
 #include "shell/globals.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -49,7 +50,7 @@ std::vector<uint8_t> MainArchive(const uint8_t* lvl, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = [] {
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     SetDataRoot("/nonexistent-velmora-fuzz");
     return true;
   }();

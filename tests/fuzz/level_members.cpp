@@ -17,6 +17,7 @@
 #include "game/world.h"
 #include "physics/phys_engine.h"
 #include "shell/globals.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -34,7 +35,7 @@ void CheckWorld() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static bool once = [] {
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     return true;
   }();
   (void)once;

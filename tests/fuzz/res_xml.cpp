@@ -8,6 +8,7 @@
 #include "content/data_file.h"
 #include "content/res_manager.h"
 #include "core/stream.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -18,7 +19,7 @@ static void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool init = [] {
     SetDataRoot("/nonexistent-velmora-fuzz-root");
-    G_ResReportHook = [](const std::string&, bool) {};
+    SetServices({.MessageBox = [](const std::string&, const std::string&) {}});
     G_ResNotFoundHook = [](const std::string&) {};
     return true;
   }();

@@ -6,11 +6,12 @@
 #include "core/stream.h"
 #include "platform/audio.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  G_PlatformLogHook = [](const std::string&) {};
+  SetServices({.Log = [](const std::string&) {}});
   int16_t out[2 * 512];
   if (auto snd = TSound::LoadMemory(data, size, size % 2 == 0)) {
     TChannel ch = PlaySound(snd);

@@ -25,6 +25,7 @@
 #include "platform/random.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "platform/services.h"
 
 namespace velmora::test {
 
@@ -84,7 +85,7 @@ class CraneFixture : public ::testing::Test {
     SeedRnd(7);
     G_Now = 1000;
     clock = 1000;
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     ResetGameState();
     G_Game->GameType = 1;
     G_Game->Paused = 0;

@@ -29,6 +29,7 @@
 #include "platform/random.h"
 #include "shell/globals.h"
 #include "crane_fixture.h"
+#include "platform/services.h"
 
 namespace velmora::test {
 
@@ -83,7 +84,7 @@ class StageFixture : public ::testing::Test {
     ResetEffects();
     SeedRnd(11);
     G_Now = int(clock);
-    G_PhysClock = [] { return G_Now; };
+    SetServices({.Now = [] { return G_Now; }});
     ResetGameState();
     G_Game->Paused = 0;
   }

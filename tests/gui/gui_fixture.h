@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "shell/widget.h"
+#include "platform/services.h"
 
 namespace velmora {
 
@@ -54,11 +55,11 @@ class GuiTest : public ::testing::Test {
     ResetInput();
     G_Now = 1000;
     sounds.clear();
-    G_SoundHook = [this](const std::string& id, float, int) { sounds.push_back(id); };
+    SetServices({.PlaySound = [this](const std::string& id, float, int) { sounds.push_back(id); }});
   }
   void TearDown() override {
     G_WidgetManager.Reset();
-    G_SoundHook = nullptr;
+    ResetServices();
     ResetInput();
   }
   // Pointer position and buttons as the next frame will read them.

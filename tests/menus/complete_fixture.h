@@ -23,6 +23,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "shell/widget.h"
+#include "platform/services.h"
 
 namespace velmora {
 
@@ -54,11 +55,11 @@ class CompleteTest : public ::testing::Test {
     if (!G_Fade) G_Fade = std::make_shared<TFade>();
     G_Fade->Init(0, 0, 1);
     sounds.clear();
-    G_SoundHook = [this](const std::string& id, float, int) { sounds.push_back(id); };
+    SetServices({.PlaySound = [this](const std::string& id, float, int) { sounds.push_back(id); }});
   }
   void TearDown() override {
     G_WidgetManager.Reset();
-    G_SoundHook = nullptr;
+    ResetServices();
     ResetInput();
     ResetLevelRecords();
     ResetProfiles();

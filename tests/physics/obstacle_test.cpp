@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/obstacle.h"
+#include "platform/services.h"
 
 using namespace velmora;
 
@@ -19,13 +20,13 @@ struct Fixture {
   Fixture() {
     TObstacle::Clear();
     G_ObstacleEffectHook = [this](const std::string& e, int, int) { effects.push_back(e); };
-    G_ObstacleSoundHook = [this](const std::string& s) { sounds.push_back(s); };
+    SetServices({.PlaySound = [this](const std::string& s, float, int) { sounds.push_back(s); }});
     G_ObstacleShakeHook = [this](float, float) { ++shakes; };
   }
   ~Fixture() {
     TObstacle::Clear();
     G_ObstacleEffectHook = nullptr;
-    G_ObstacleSoundHook = nullptr;
+    ResetServices();
     G_ObstacleShakeHook = nullptr;
     G_ObstacleLevelHook = nullptr;
   }

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/system.h"
+#include "platform/services.h"
 
 namespace velmora {
 
@@ -51,9 +52,9 @@ class DisplayTest : public ::testing::Test {
 struct LogCapture {
   std::vector<std::string> lines;
   LogCapture() {
-    G_PlatformLogHook = [this](const std::string& s) { lines.push_back(s); };
+    SetServices({.Log = [this](const std::string& s) { lines.push_back(s); }});
   }
-  ~LogCapture() { G_PlatformLogHook = nullptr; }
+  ~LogCapture() { ResetServices(); }
 };
 
 }  // namespace velmora

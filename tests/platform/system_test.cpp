@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 #include "platform_fixture.h"
+#include "platform/services.h"
 
 namespace velmora {
 namespace {
@@ -234,11 +235,14 @@ TEST(SystemTest, InstanceLockStaysInItsFolder) {
 TEST(SystemTest, MessageBoxHeadlessGoesToHookAndStderr) {
   SetHeadless(true);
   std::string got;
-  G_MessageBoxHook = [&](const std::string& t, const std::string& m) { got = t + "|" + m; };
+  SetServices({.MessageBox = [&](const std::string& t, const std::string& m) {
+    got = t + "|" + m;
+    NativeMessageBox(t, m);
+  }});
   ::testing::internal::CaptureStderr();
   ShowMessageBox("Velmora", "Font not found");
   std::string err = ::testing::internal::GetCapturedStderr();
-  G_MessageBoxHook = nullptr;
+  ResetServices();
   EXPECT_EQ(got, "Velmora|Font not found");
   EXPECT_NE(err.find("Font not found"), std::string::npos);
 }
