@@ -1,7 +1,8 @@
 // Start-up: launch of the real program (headless, fixed frame time, the data
 // set packed) to its first interactive frame, and the peak memory of the run.
 // The program itself logs "N ms from launch to the first frame"; the process
-// is timed from outside too (launch to exit after one frame).
+// is timed from outside too (launch to exit after one frame), with its CPU
+// time (user + system, the figure to compare on a loaded machine).
 //
 //   bench_startup [--benchmark_repetitions=5]
 // The program is the "velmora" beside this one; the data set is
@@ -35,7 +36,8 @@ static void BM_LaunchToFirstFrame(benchmark::State& state) {
   char tmpl[] = "/tmp/velmora-bench-XXXXXX";
   std::string user = mkdtemp(tmpl) ? tmpl : "/tmp/velmora-bench";
   long peakKb = 0;
-  double firstFrameMs = 0;
+  double firstFrameMs = 0, cpuMs = 0;
+  int runs = 0;
   for (auto _ : state) {
     fs::remove_all(user + "/data");
     auto t0 = std::chrono::steady_clock::now();
@@ -59,6 +61,10 @@ static void BM_LaunchToFirstFrame(benchmark::State& state) {
       break;
     }
     peakKb = std::max(peakKb, ru.ru_maxrss);
+    // CPU time of the run (user + system): on a machine shared with other
+    // work the wall time mostly measures the queue, this does not.
+    cpuMs += (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+    ++runs;
     std::ifstream log(user + "/data/log.xml");
     std::stringstream ss;
     ss << log.rdbuf();
@@ -71,6 +77,7 @@ static void BM_LaunchToFirstFrame(benchmark::State& state) {
   }
   state.counters["first_frame_ms"] = firstFrameMs;
   state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
+  state.counters["cpu_ms"] = runs ? cpuMs / runs : 0;
   fs::remove_all(user);
 }
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
