@@ -30,6 +30,9 @@ struct TPngRead {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  // The picture being decoded lives here, in memory libpng can reach, so a
+  // longjmp out of the decoder never leaves it in a stale register.
+  TPixmapRef result;
 };
 
 void PngReadFn(png_structp png, png_bytep out, png_size_t n) {
@@ -54,13 +57,14 @@ TPixmapRef DecodePng(const uint8_t* data, size_t size, std::string& why) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return nullptr;
   }
-  TPngRead reader{data, size, 0};
+  TPngRead reader{data, size, 0, nullptr};
   // Everything that must survive a longjmp is created before setjmp.
-  TPixmapRef result;
+  TPixmapRef& result = reader.result;
   std::vector<png_bytep> rows;
   std::vector<uint8_t> rgba;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    reader.result.reset();
     return nullptr;
   }
   png_set_read_fn(png, &reader, PngReadFn);
@@ -102,7 +106,7 @@ TPixmapRef DecodePng(const uint8_t* data, size_t size, std::string& why) {
     const uint8_t* sp = rgba.data();
     for (size_t i = 0, n = (size_t)w * h; i < n; ++i, sp += 4) dp[i] = PackARGB(sp[3], sp[0], sp[1], sp[2]);
   }
-  return result;
+  return std::move(result);
 }
 
 void PngWriteFn(png_structp png, png_bytep data, png_size_t n) {
@@ -117,6 +121,9 @@ struct TJpegError {
   jpeg_error_mgr mgr;
   jmp_buf jump;
   char msg[JMSG_LENGTH_MAX];
+  // The picture being decoded (kept in memory the decoder reaches, so a
+  // longjmp never leaves it stale).
+  TPixmapRef result;
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -139,11 +146,12 @@ TPixmapRef DecodeJpeg(const uint8_t* data, size_t size, std::string& why) {
   err.mgr.error_exit = JpegErrorExit;
   err.mgr.emit_message = JpegEmitMessage;
   err.msg[0] = 0;
-  TPixmapRef result;
+  TPixmapRef& result = err.result;
   std::vector<uint8_t> row;
   if (setjmp(err.jump)) {
     why = err.msg;
     jpeg_destroy_decompress(&cinfo);
+    err.result.reset();
     return nullptr;
   }
   jpeg_create_decompress(&cinfo);
