@@ -18,7 +18,6 @@
 #include "game/player.h"
 #include "game/ray.h"
 #include "game/trolley.h"
-#include "game/world.h"
 #include "physics/phys_engine.h"
 #include "platform/input.h"
 #include "shell/app.h"
@@ -45,6 +44,8 @@ struct TBotMemory {
 };
 TBotMemory g_mem;
 
+bool ColourBlock(const TBlock& b) { return b.class_ >= 1 && b.class_ <= 7; }
+
 bool InPlay(const TBlock& b) {
   return b.Released && !b.hided && b.Center && !b.ToRemove && b.Center->y > kStageTop && b.Center->y < 620;
 }
@@ -60,6 +61,23 @@ std::vector<std::shared_ptr<TBlock>> PlayBlocks() {
 float Dist(const TBlock& a, const TBlock& b) {
   const float dx = a.Center->x - b.Center->x, dy = a.Center->y - b.Center->y;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// Size of the same-colour cluster that b belongs to.
+int ClusterSize(const std::vector<std::shared_ptr<TBlock>>& all, const TBlock& b) {
+  std::vector<const TBlock*> open{&b}, seen{&b};
+  while (!open.empty()) {
+    const TBlock* c = open.back();
+    open.pop_back();
+    for (auto& o : all) {
+      if (o->class_ != b.class_ || std::find(seen.begin(), seen.end(), o.get()) != seen.end()) continue;
+      if (Dist(*c, *o) < kTouch) {
+        seen.push_back(o.get());
+        open.push_back(o.get());
+      }
+    }
+  }
+  return int(seen.size());
 }
 
 bool Exposed(const std::vector<std::shared_ptr<TBlock>>& all, const TBlock& b) {
@@ -93,22 +111,41 @@ struct TChoice {
 
 TChoice ChooseWin(int carried, int other) {
   auto all = PlayBlocks();
-  std::vector<TBotPiece> pile;
-  pile.reserve(all.size());
-  for (auto& b : all) pile.push_back({b->Center->x, b->Center->y, b->class_});
-  TBotStage st;
-  st.lo = float(G_Player->MinX) + 2;
-  st.hi = float(G_Player->MaxX) - 2;
-  st.redLine = G_World ? float(G_World->CriticalLine) : 200.0f;
-  st.now = G_Player->Handle->Connector->x;
-  // While a trolley stands, what lands goes into its bin.
-  if (TTrolley::AnyStanding()) st.binLo = 220, st.binHi = 542;
-  TBotDrop d = BotChooseDrop(pile, carried, other, st);
-  TChoice c;
-  c.x = d.x;
-  c.swap = d.swap;
-  c.found = true;
-  return c;
+  const float lo = float(G_Player->MinX) + 2, hi = float(G_Player->MaxX) - 2;
+  // While a trolley stands, its bin comes first.
+  std::vector<std::shared_ptr<TBlock>> pool;
+  if (TTrolley::AnyStanding())
+    for (auto& b : all)
+      if (b->Center->x >= 220 && b->Center->x <= 542 && b->Center->y > 390) pool.push_back(b);
+  if (pool.empty()) pool = all;
+  TChoice best;
+  float bestScore = -1e9f;
+  for (auto& b : pool) {
+    if (!ColourBlock(*b)) continue;
+    const float bx = b->Center->x;
+    if (bx < lo - 10 || bx > hi + 10 || !Exposed(all, *b)) continue;
+    const bool swap = b->class_ != carried;
+    if (swap && (other == 0 || b->class_ != other)) continue;
+    const int size = ClusterSize(all, *b);
+    float score = float(size) + (size + 1 >= TBlock::MIN_CLUSTER ? 2.0f : 0.0f) - (swap ? 1.0f : 0.0f) +
+                  b->Center->y / 600.0f;
+    if (score > bestScore) {
+      bestScore = score;
+      best.x = Clamp(bx, lo, hi);
+      best.swap = swap;
+      best.found = true;
+    }
+  }
+  if (best.found) return best;
+  // Nothing to match: where the pile is lowest, away from other colours.
+  float bestY = -1;
+  for (float x = lo; x <= hi; x += 10) {
+    float s = Surface(all, x);
+    for (auto& o : all)
+      if (o->class_ != carried && std::fabs(o->Center->x - x) < 40) s -= 20;
+    if (s > bestY) bestY = s, best.x = x;
+  }
+  return best;
 }
 
 TChoice ChooseStack(int carried, int other) {
@@ -136,119 +173,6 @@ TChoice ChooseStack(int carried, int other) {
 int BotSteer(float x, float v, float t) {
   const float want = Clamp(0.15f * (t - x), -12, 12);
   return int(std::lround(5 * (want - v)));
-}
-
-namespace {
-
-constexpr float kSpan = 50;   // centres closer than this across stack on each other
-constexpr float kFloor = 560; // where a creature lands on an empty stage
-constexpr float kJoin = 51;   // a landed creature touches centres this close
-
-// Where a creature dropped at x comes to rest: on the highest creature
-// under it, or on the floor.
-// offCentre is how far it meets its support from that one's centre (a
-// creature meeting another near its edge may roll off).
-float LandingY(const std::vector<TBotPiece>& pile, float x, float& offCentre) {
-  float y = kFloor;
-  for (auto& p : pile) y = std::max(y, p.y);
-  float land = y;
-  offCentre = 0;
-  for (auto& p : pile) {
-    const float dx = std::fabs(p.x - x);
-    if (dx >= kSpan) continue;
-    const float top = p.y - std::sqrt(kSpan * kSpan - dx * dx);
-    if (top < land) land = top, offCentre = dx;
-  }
-  return land;
-}
-
-bool Colour(int cls) { return cls >= TBlock::RED && cls <= TBlock::SKY; }
-
-}  // namespace
-
-TBotDrop BotChooseDrop(const std::vector<TBotPiece>& pile, int carried, int other, const TBotStage& st) {
-  // Same-colour groups of the pile (touching centres).
-  const size_t n = pile.size();
-  std::vector<int> group(n, -1), size;
-  for (size_t i = 0; i < n; ++i) {
-    if (group[i] >= 0) continue;
-    const int g = int(size.size());
-    size.push_back(0);
-    std::vector<size_t> open{i};
-    group[i] = g;
-    while (!open.empty()) {
-      size_t c = open.back();
-      open.pop_back();
-      ++size[g];
-      for (size_t j = 0; j < n; ++j) {
-        if (group[j] >= 0 || pile[j].cls != pile[i].cls || !Colour(pile[j].cls)) continue;
-        const float dx = pile[c].x - pile[j].x, dy = pile[c].y - pile[j].y;
-        if (dx * dx + dy * dy < kTouch * kTouch) {
-          group[j] = g;
-          open.push_back(j);
-        }
-      }
-    }
-  }
-  float lo = st.lo, hi = st.hi;
-  if (st.binHi > st.binLo) lo = std::max(lo, st.binLo), hi = std::min(hi, st.binHi);
-  if (lo > hi) lo = st.lo, hi = st.hi;
-  // Candidate columns: a grid over the travel and every creature's own x.
-  std::vector<float> xs;
-  for (float x = lo; x <= hi; x += 6) xs.push_back(x);
-  xs.push_back(hi);
-  for (auto& p : pile)
-    if (p.x >= lo - 10 && p.x <= hi + 10) xs.push_back(Clamp(p.x, lo, hi));
-  TBotDrop best;
-  float bestScore = -1e30f;
-  std::vector<int> seen;
-  for (float x : xs) {
-    float off = 0;
-    const float ly = LandingY(pile, x, off);
-    const float unsure = std::max(0.0f, off - 20) * 1.5f;
-    // Danger: how far into the band above the red line the creature would sit.
-    const float danger = Clamp((st.redLine + 170 - ly) / 150, 0, 1.5f);
-    for (int k = 0; k < 2; ++k) {
-      const int c = k == 0 ? carried : other;
-      if (k == 1 && (other == 0 || other == carried)) continue;
-      int joined = 1, strangers = 0;
-      seen.clear();
-      for (size_t i = 0; i < n; ++i) {
-        const float dx = pile[i].x - x, dy = pile[i].y - ly;
-        if (dx * dx + dy * dy >= kJoin * kJoin) continue;
-        if (pile[i].cls == c && Colour(c)) {
-          if (std::find(seen.begin(), seen.end(), group[i]) == seen.end()) {
-            seen.push_back(group[i]);
-            joined += size[group[i]];
-          }
-        } else {
-          ++strangers;
-        }
-      }
-      const bool completes = Colour(c) && joined >= TBlock::MIN_CLUSTER;
-      float score;
-      if (!Colour(c)) {
-        // A bonus: where the most creatures sit, the higher the better.
-        score = float(strangers) * 10 + (st.redLine + 400 - ly) / 20;
-      } else {
-        score = completes ? 100.0f + 10.0f * float(joined) : (joined == 2 ? 30.0f : 0.0f);
-        score -= 4.0f * float(strangers);
-        score -= (completes ? 15.0f : 150.0f) * danger;
-        score += ly / 60;
-      }
-      score -= unsure;
-      if (k == 1) score -= 2;
-      score -= std::fabs(x - st.now) / 300;
-      if (score > bestScore) {
-        bestScore = score;
-        best.x = x;
-        best.swap = k == 1;
-        best.landY = ly;
-        best.group = Colour(c) ? joined : 0;
-      }
-    }
-  }
-  return best;
 }
 
 void BotReset() { g_mem = TBotMemory(); }

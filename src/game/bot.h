@@ -13,7 +13,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -41,27 +40,5 @@ void BotReset();
 // The pointer motion that brings the connector at x with speed v toward
 // target t (accelerating control).
 int BotSteer(float x, float v, float t);
-
-// Where to drop: a creature lying on the stage (centre and class).
-struct TBotPiece {
-  float x = 0, y = 0;
-  int cls = 0;
-};
-struct TBotDrop {
-  float x = 390;      // the connector's target
-  bool swap = false;  // swap carried and preview first (right button)
-  float landY = 0;    // where the dropped creature is expected to settle
-  int group = 0;      // the same-colour group it joins (itself included)
-};
-struct TBotStage {
-  float lo = 238, hi = 540;  // the crane's travel
-  float binLo = 0, binHi = 0;  // when set, drops stay within (a standing trolley)
-  float redLine = 200;
-  float now = 390;  // the connector's position (a short trip wins ties)
-};
-// The win strategy's choice for the carried colour and the preview colour
-// (0: no swap possible): completes groups of three where it can, grows
-// pairs otherwise, keeps away from the red line and from other colours.
-TBotDrop BotChooseDrop(const std::vector<TBotPiece>& pile, int carried, int other, const TBotStage& stage);
 
 }  // namespace velmora

@@ -59,7 +59,7 @@ TEST_F(BotTest, TheWinningPlayerDropsOverTheMatchingCreature) {
   while (!BotFrame("win") && frames++ < 300) {
   }
   ASSERT_LT(frames, 300);
-  EXPECT_NEAR(ConnectorX(), 300, 55);  // on it or right beside it
+  EXPECT_NEAR(ConnectorX(), 300, 3);
   EXPECT_LT(std::fabs(G_Player->speed), 1.0f);  // nearly still when it let go
 }
 
@@ -79,7 +79,7 @@ TEST_F(BotTest, ItSwapsWhenOnlyThePreviewColourMatches) {
   int frames = 0;
   while (!BotFrame("win") && frames++ < 300) {
   }
-  EXPECT_NEAR(ConnectorX(), 450, 55);
+  EXPECT_NEAR(ConnectorX(), 450, 3);
 }
 
 TEST_F(BotTest, TheIdlePlayerNeverTouchesAnything) {
@@ -102,47 +102,6 @@ TEST_F(BotTest, NoInputWhilePausedOrDisabled) {
   G_Game->Paused = 0;
   G_Player->enabled = 0;
   EXPECT_EQ(BotDecide("win").press1, 0);
-}
-
-// The choice of column on small piles (no physics): each case names the
-// pile, the carried and preview colours and where the drop must go.
-TEST(BotChoice, PicksTheColumnThatBuildsGroupsAndStaysLow) {
-  constexpr int R = TBlock::RED, B = TBlock::BLUE, G = TBlock::GREEN, Y = TBlock::ORANGE;
-  struct Case {
-    const char* what;
-    std::vector<TBotPiece> pile;
-    int carried, other;
-    float binLo, binHi;
-    float xMin, xMax;  // the chosen column lies in here
-    bool swap;
-    int group;  // the group the drop joins
-  } cases[] = {
-      {"a red pair takes the third red", {{300, 560, R}, {353, 560, R}, {480, 560, B}}, R, R, 0, 0, 248, 405, false, 3},
-      {"the preview completes a blue pair", {{300, 560, R}, {440, 560, B}, {493, 560, B}}, R, B, 0, 0, 388, 540, true, 3},
-      {"a single red is better than nothing", {{300, 560, R}, {480, 560, B}}, R, G, 0, 0, 248, 352, false, 2},
-      {"reds buried under blues do not count",
-       {{247, 560, B}, {300, 560, R}, {353, 560, R}, {406, 560, B}, {300, 507, B}, {353, 507, B}, {480, 560, R}}, R, 0,
-       0, 0, 440, 540, false, 2},
-      {"a tall tower near the red line is left alone",
-       {{300, 560, G}, {300, 507, Y}, {300, 454, B}, {300, 401, Y}, {300, 348, B}, {300, 295, G}, {470, 560, B}}, R, 0,
-       0, 0, 360, 540, false, 1},
-      {"a third red on top of a tall column still clears it",
-       {{300, 560, B}, {300, 507, Y}, {300, 454, B}, {300, 401, Y}, {300, 348, R}, {300, 295, R}}, R, 0, 0, 0, 270, 335,
-       false, 3},
-      {"a standing trolley keeps drops in its bin", {{250, 560, R}, {250, 507, R}, {480, 560, B}}, R, 0, 400, 540, 400,
-       540, false, 1},
-      {"an empty stage takes the creature anywhere low", {}, G, R, 0, 0, 238, 540, false, 1},
-  };
-  for (const Case& c : cases) {
-    TBotStage st;
-    st.binLo = c.binLo;
-    st.binHi = c.binHi;
-    TBotDrop d = BotChooseDrop(c.pile, c.carried, c.other, st);
-    EXPECT_GE(d.x, c.xMin) << c.what;
-    EXPECT_LE(d.x, c.xMax) << c.what;
-    EXPECT_EQ(d.swap, c.swap) << c.what;
-    EXPECT_EQ(d.group, c.group) << c.what;
-  }
 }
 
 }  // namespace
