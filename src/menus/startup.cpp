@@ -249,6 +249,9 @@ int DrawLoadingScreen(float progress) {
   SetBlend(ALPHA);
   SetAlpha(1);
   SetColor(255, 255, 255);
+  // The night backdrop fills the canvas once it has been read; until then
+  // the sign hangs on black.
+  if (TImageRef back = G_ResManager->GetImage("IMAGE_LOADING_BACK")) DrawImage(back, 0, 0);
   TImageRef text = G_ResManager->GetImage("IMAGE_LOADING_TEXT");
   TImageRef empty = G_ResManager->GetImage("IMAGE_LOADING_EMPTY");
   TImageRef full = G_ResManager->GetImage("IMAGE_LOADING_FULL");

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../tools/datagen/text/text_tables.cpp"
+#include "../../tools/datagen/text/text_check.cpp"
 
 namespace {
 
