@@ -177,6 +177,22 @@ TEST_F(StartupE2E, PlayerListNewAndDeleteWithConfirmation) {
   EXPECT_TRUE(has(930, "\"profile\":\"" + left + "\"")) << at[930];
 }
 
+// A click on a name in the player list selects that row; OK makes it the
+// current player.
+TEST_F(StartupE2E, PlayerListClickOnARowSelectsThatPlayer) {
+  std::string s = "frame 70 key 65\nframe 72 key 78\nframe 74 key 78\nframe 80 key 13\n";  // "ann"
+  s += ClickAt(152, 415, 582);                                                             // Change player
+  s += ClickAt(252, 335, 375);                                                             // New
+  s += "frame 330 key 66\nframe 332 key 79\nframe 334 key 66\nframe 342 key 13\n";            // "bob"
+  s += ClickAt(422, 415, 582);                                                             // Change player
+  s += ClickAt(502, 400, 249);                                                             // the first row: ann
+  s += ClickAt(582, 340, 423);                                                             // OK
+  TRun r = Run(Data(), s, 660);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.lastProbe.find("\"profile\":\"ann\""), std::string::npos) << r.lastProbe;
+  EXPECT_NE(r.lastProbe.find("\"modal\":0"), std::string::npos) << r.lastProbe;
+}
+
 // The loading screen as a player sees it (grabbed half way): the frame with
 // the face and the bar is centred on the canvas.
 TEST_F(StartupE2E, LoadingScreenIsCentred) {

@@ -72,7 +72,7 @@ const std::vector<FontDef>& FontList() {
       {"HI", {kDosisExtraBold, kDejaVuBold}, 30, FontLook::Outline, 2},
       {"HELP", {kDejaVuBold}, 14, FontLook::Shadow, 0},
       {"POPUP", {kDosisBold, kDejaVuBold}, 20, FontLook::Shadow, 0},
-      {"USERLIST", {kDejaVuBold}, 18, FontLook::Ink, 0},  // player list and name box: on parchment
+      {"USERLIST", {kDejaVuBold}, 22, FontLook::Ink, 0},  // player list and name box: on parchment (rows are 0.8 of its line)
       {"LEVEL_SELECT", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"HIGH_SCORES", {kDosisExtraBold, kDejaVuBold}, 22, FontLook::Outline, 2},
       {"COMPLETE_SCORES", {kCherryBomb, kDosisExtraBold, kDejaVuBold}, 26, FontLook::Outline, 2},

@@ -131,7 +131,7 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(34, 18, 20, 5, 180, "012333210", "six-colour waves").Waves(5500, 14));
   // Stage 19: the yeti.
   r.push_back(Row(35, 19, 10, 5, 180, "000000000", "snow trolleys").Trolleys({35, 35, 30}, "4|54|5"));
-  r.push_back(Row(36, 19, 1, 3, 300, "023303320", "boss: the yeti freezes its neighbours").Boss(2)
+  r.push_back(Row(36, 19, 1, 3, 340, "023303320", "boss: the yeti freezes its neighbours").Boss(2)
                   .Bonus({1, 1, 1}));
   // Stage 20.
   r.push_back(Row(37, 20, 10, 5, 190, "123333321", "rising floor over cold water").Floor(-0.005)
