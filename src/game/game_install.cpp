@@ -8,19 +8,25 @@
 #include "core/bytes.h"
 #include "core/stream.h"
 #include "effects/alarm.h"
+#include "effects/effects_env.h"
+#include "effects/screen_shake.h"
 #include "game/block.h"
 #include "game/game.h"
 #include "game/game_data.h"
 #include "game/game_state.h"
 #include "game/ingame_interface.h"
 #include "game/level.h"
+#include "game/moving_floor.h"
 #include "game/player.h"
 #include "game/red_line.h"
 #include "game/stage_probes.h"
 #include "game/thermometer.h"
 #include "game/world.h"
+#include "physics/phys_engine.h"
+#include "physics/physics_hooks.h"
 #include "shell/app.h"
 #include "shell/globals.h"
+#include "shell/mouse.h"
 
 namespace velmora {
 
@@ -63,9 +69,36 @@ void RegisterProbes() {
 
 }  // namespace
 
+void InstallStageHooks() {
+  // Breakable obstacles: debris goes to the stage's emitters (drawn with the
+  // world), the shake to the screen, the level and the floor come from the
+  // session being played.
+  G_ObstacleEffectHook = [](const std::string& effect, int x, int y) {
+    AddStageEmitter(effect, float(x), float(y));
+  };
+  G_ObstacleShakeHook = [](float amount, float attenuation) {
+    TScreenShake::CreateScreenShake(int(amount), attenuation);
+  };
+  G_ObstacleLevelHook = [] { return G_Game ? G_Game->Level : 0; };
+  // Damage frames of floor-riding pictures follow the floor's first line
+  // (its second end point).
+  G_ObstacleFloorHook = [](float& y) {
+    if (!G_World || !G_World->MovingFloor) return false;
+    auto first = G_World->MovingFloor->Static.First();
+    if (!first) return false;
+    y = first->y2;
+    return true;
+  };
+  // The critical alarm goes quiet once the session is over; banners leave on
+  // a click of either button.
+  G_EffectsEnv.GameOver = [] { return G_Game && G_Game->Over != 0; };
+  G_EffectsEnv.MouseClicked = [] { return G_Mouse.Bt1Hit != 0 || G_Mouse.Bt2Hit != 0; };
+}
+
 void InstallGame() {
   RegisterProbes();
   RegisterStageProbes();
+  InstallStageHooks();
 }
 
 std::shared_ptr<TWidget> GameScreen() {

@@ -14,6 +14,10 @@ class TWidget;
 // Registers the session's probe fields ("--level N" and "--mode" are the
 // shell's own options). Safe to call more than once.
 void InstallGame();
+// The calls the physics and effects layers make upward into the session:
+// obstacle debris, shake, level number and floor height; the session's end
+// for the alarm; the mouse click for banners. Part of InstallGame.
+void InstallStageHooks();
 // The session screen for InstallScreen(TScreen::Game, GameScreen): makes the
 // game objects on first use.
 std::shared_ptr<TWidget> GameScreen();
