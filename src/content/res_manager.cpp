@@ -298,7 +298,7 @@ std::shared_ptr<TResAnimImage> TResManager::GetAnimRes(const std::string& id) {
   return std::dynamic_pointer_cast<TResAnimImage>(GetRes(id));
 }
 
-TResRef TResManager::ResLoadImage(const std::string& path, const std::string& id, const std::string& scope,
+TResRef TResManager::DeclareImage(const std::string& path, const std::string& id, const std::string& scope,
                                   int midhandle, int handlex, int handley, const std::string& mask, int mipmapped) {
   auto r = std::make_shared<TResImage>();
   ResAddData(path, id, r, scope);
@@ -310,7 +310,7 @@ TResRef TResManager::ResLoadImage(const std::string& path, const std::string& id
   return r;
 }
 
-TResRef TResManager::ResLoadImageFont(const std::string& path, const std::string& id, const std::string& scope,
+TResRef TResManager::DeclareImageFont(const std::string& path, const std::string& id, const std::string& scope,
                                       int size) {
   auto r = std::make_shared<TResImageFont>();
   ResAddData(path, id, r, scope);
@@ -318,13 +318,13 @@ TResRef TResManager::ResLoadImageFont(const std::string& path, const std::string
   return r;
 }
 
-TResRef TResManager::ResLoadEffect(const std::string& path, const std::string& id, const std::string& scope) {
+TResRef TResManager::DeclareEffect(const std::string& path, const std::string& id, const std::string& scope) {
   auto r = std::make_shared<TResEffect>();
   ResAddData(path, id, r, scope);
   return r;
 }
 
-TResRef TResManager::ResLoadAnimImage(const std::string& path, const std::string& id, int width, int height,
+TResRef TResManager::DeclareAnimImage(const std::string& path, const std::string& id, int width, int height,
                                       int frames, int animspeed, int midhandle, const std::string& scope,
                                       int handlex, int handley, int mipmapped) {
   auto r = std::make_shared<TResAnimImage>();
@@ -340,7 +340,7 @@ TResRef TResManager::ResLoadAnimImage(const std::string& path, const std::string
   return r;
 }
 
-TResRef TResManager::ResLoadSound(const std::string& path, const std::string& id, int loop,
+TResRef TResManager::DeclareSound(const std::string& path, const std::string& id, int loop,
                                   const std::string& scope) {
   auto r = std::make_shared<TResSound>();
   ResAddData(path, id, r, scope);
@@ -348,7 +348,7 @@ TResRef TResManager::ResLoadSound(const std::string& path, const std::string& id
   return r;
 }
 
-TResRef TResManager::ResLoadMusic(const std::string& path, const std::string& id, const std::string& scope) {
+TResRef TResManager::DeclareMusic(const std::string& path, const std::string& id, const std::string& scope) {
   auto r = std::make_shared<TResMusic>();
   ResAddData(path, id, r, scope);
   return r;
@@ -411,22 +411,22 @@ static int DeclareFromTree(const sdXMLnodeRef& root, TResManager& m) {
         continue;
       }
       if (tag == "image") {
-        m.ResLoadImage(path, id, scope, XmlAttrInt(e, "midhandle", 0), XmlAttrInt(e, "handlex", 0),
+        m.DeclareImage(path, id, scope, XmlAttrInt(e, "midhandle", 0), XmlAttrInt(e, "handlex", 0),
                        XmlAttrInt(e, "handley", 0), prefix + XmlAttrText(e, "mask", "0"),
                        XmlAttrInt(e, "mipmapped", 0));
       } else if (tag == "animimage") {
-        m.ResLoadAnimImage(path, id, XmlAttrInt(e, "width", 0), XmlAttrInt(e, "height", 0),
+        m.DeclareAnimImage(path, id, XmlAttrInt(e, "width", 0), XmlAttrInt(e, "height", 0),
                            XmlAttrInt(e, "frames", 0), XmlAttrInt(e, "animspeed", -1), XmlAttrInt(e, "midhandle", 0),
                            scope, XmlAttrInt(e, "handlex", 0), XmlAttrInt(e, "handley", 0),
                            XmlAttrInt(e, "mipmapped", 0));
       } else if (tag == "bmfont") {
-        m.ResLoadImageFont(path, id, scope, XmlStrToInt(XmlAttrText(e, "size", "12")));
+        m.DeclareImageFont(path, id, scope, XmlStrToInt(XmlAttrText(e, "size", "12")));
       } else if (tag == "effect") {
-        m.ResLoadEffect(path, id, scope);
+        m.DeclareEffect(path, id, scope);
       } else if (tag == "sound") {
-        m.ResLoadSound(path, id, XmlAttrInt(e, "loop", 0), scope);
+        m.DeclareSound(path, id, XmlAttrInt(e, "loop", 0), scope);
       } else if (tag == "music") {
-        m.ResLoadMusic(path, id, scope);
+        m.DeclareMusic(path, id, scope);
       } else {
         continue;
       }

@@ -128,15 +128,17 @@ class TResManager {
   // The first loaded record with this identifier, or none.
   TResRef GetRes(const std::string& id);
 
-  TResRef ResLoadImage(const std::string& path, const std::string& id, const std::string& scope, int midhandle,
+  // The Declare* functions only add a record of that kind to its scope (no file
+  // is read); LoadScope loads it later.
+  TResRef DeclareImage(const std::string& path, const std::string& id, const std::string& scope, int midhandle,
                        int handlex, int handley, const std::string& mask, int mipmapped);
-  TResRef ResLoadImageFont(const std::string& path, const std::string& id, const std::string& scope, int size);
-  TResRef ResLoadEffect(const std::string& path, const std::string& id, const std::string& scope);
-  TResRef ResLoadAnimImage(const std::string& path, const std::string& id, int width, int height, int frames,
+  TResRef DeclareImageFont(const std::string& path, const std::string& id, const std::string& scope, int size);
+  TResRef DeclareEffect(const std::string& path, const std::string& id, const std::string& scope);
+  TResRef DeclareAnimImage(const std::string& path, const std::string& id, int width, int height, int frames,
                            int animspeed, int midhandle, const std::string& scope, int handlex, int handley,
                            int mipmapped);
-  TResRef ResLoadSound(const std::string& path, const std::string& id, int loop, const std::string& scope);
-  TResRef ResLoadMusic(const std::string& path, const std::string& id, const std::string& scope);
+  TResRef DeclareSound(const std::string& path, const std::string& id, int loop, const std::string& scope);
+  TResRef DeclareMusic(const std::string& path, const std::string& id, const std::string& scope);
 
   // Typed lookups: none (or "") when the identifier is unknown, unloaded or
   // of another kind. GetImage serves single images and strips.

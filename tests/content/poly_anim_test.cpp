@@ -42,13 +42,13 @@ class AnimTest : public ContentDirTest {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) sheet->WritePixel(f * w + x, y, PackARGB(255, 10 * f, x, y));
     WriteBytes("data/" + Lower(id) + ".png", sheet->EncodePNG());
-    G_ResManager->ResLoadAnimImage("data/" + id + ".png", id, w, h, frames, speed, 0, "Init", 0, 0, 0);
+    G_ResManager->DeclareAnimImage("data/" + id + ".png", id, w, h, frames, speed, 0, "Init", 0, 0, 0);
   }
   void Image(const std::string& id, int w, int h) {
     auto p = TPixmap::Create(w, h);
     p->Fill(0xFFFFFFFF);
     WriteBytes("data/" + Lower(id) + ".png", p->EncodePNG());
-    G_ResManager->ResLoadImage("data/" + id + ".png", id, "Init", 0, 0, 0, "0", 0);
+    G_ResManager->DeclareImage("data/" + id + ".png", id, "Init", 0, 0, 0, "0", 0);
   }
   int now = 1000;
 };

@@ -275,7 +275,7 @@ TEST_F(ResTest, FontsEffectsAndSoundsThroughTheirLoaders) {
     e->source = std::string(b.begin(), b.end());
     return e;
   };
-  G_ResManager->ResLoadEffect("data/fx/e.xml", "EFFECT_NOHOOK2", "Other");
+  G_ResManager->DeclareEffect("data/fx/e.xml", "EFFECT_NOHOOK2", "Other");
   G_ResManager->LoadScope("Init");
   TBMFontRef f = G_ResManager->GetBMFont("font_f");
   ASSERT_TRUE(f);

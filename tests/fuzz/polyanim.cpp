@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool init = [] {
     SetHeadless(true);
     G_ResNotFoundHook = [](const std::string&) {};
-    auto r = G_ResManager->ResLoadImage("x.png", "IMAGE_TEX", "Init", 0, 0, 0, "0", 0);
+    auto r = G_ResManager->DeclareImage("x.png", "IMAGE_TEX", "Init", 0, 0, 0, "0", 0);
     r->Data = TImage::Create(4, 4);
     return true;
   }();
