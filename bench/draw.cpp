@@ -37,7 +37,7 @@ TImageRef MakeBall() {
 }
 
 // Opens the display for one renderer; false (with a reason) when it does not open.
-bool OpenFor(const char* videoDriver, int renderDriver, const char* want, std::string& why) {
+bool OpenFor(const char* videoDriver, TDriver renderDriver, const char* want, std::string& why) {
   QuitGraphics();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
   SetHeadless(false);
@@ -53,7 +53,7 @@ bool OpenFor(const char* videoDriver, int renderDriver, const char* want, std::s
   return true;
 }
 
-void DrawSprites(benchmark::State& state, const char* videoDriver, int renderDriver,
+void DrawSprites(benchmark::State& state, const char* videoDriver, TDriver renderDriver,
                  const char* want, bool rotate = true) {
   std::string why;
   if (!OpenFor(videoDriver, renderDriver, want, why)) {
@@ -88,15 +88,15 @@ void DrawSprites(benchmark::State& state, const char* videoDriver, int renderDri
 }
 
 void BM_Sprites2000_Software(benchmark::State& state) {
-  DrawSprites(state, "dummy", DRIVER_SOFTWARE, "software");
+  DrawSprites(state, "dummy", TDriver::SOFTWARE, "software");
 }
 // For comparison: the same sprites upright (the software renderer then
 // copies rectangles instead of filling triangles).
 void BM_Sprites2000_Software_Upright(benchmark::State& state) {
-  DrawSprites(state, "dummy", DRIVER_SOFTWARE, "software", false);
+  DrawSprites(state, "dummy", TDriver::SOFTWARE, "software", false);
 }
 void BM_Sprites2000_OpenGL_Offscreen(benchmark::State& state) {
-  DrawSprites(state, "offscreen", DRIVER_OPENGL, "opengl");
+  DrawSprites(state, "offscreen", TDriver::OPENGL, "opengl");
 }
 
 }  // namespace

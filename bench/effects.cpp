@@ -21,7 +21,7 @@ bool OpenDisplay() {
   static bool open = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SetHeadless(true);
-    SetGraphicsDriver(DRIVER_SOFTWARE);
+    SetGraphicsDriver(TDriver::SOFTWARE);
     return Graphics(800, 600, 0, 0);
   }();
   return open;

@@ -152,7 +152,7 @@ bool StartFixture(std::string& why) {
   return true;
 }
 
-bool Open(const char* videoDriver, int renderDriver, const char* want, std::string& why) {
+bool Open(const char* videoDriver, TDriver renderDriver, const char* want, std::string& why) {
   QuitGraphics();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
   SetHeadless(false);
@@ -168,7 +168,7 @@ bool Open(const char* videoDriver, int renderDriver, const char* want, std::stri
   return true;
 }
 
-void Run(benchmark::State& state, const char* videoDriver, int renderDriver, const char* want, bool draw) {
+void Run(benchmark::State& state, const char* videoDriver, TDriver renderDriver, const char* want, bool draw) {
   std::string why;
   if ((draw && !Open(videoDriver, renderDriver, want, why)) || !StartFixture(why)) {
     state.SkipWithError(why.c_str());
@@ -187,9 +187,9 @@ void Run(benchmark::State& state, const char* videoDriver, int renderDriver, con
   QuitGraphics();
 }
 
-void BM_GameFrame_LogicOnly(benchmark::State& s) { Run(s, "dummy", DRIVER_SOFTWARE, "software", false); }
-void BM_GameFrame_Software(benchmark::State& s) { Run(s, "dummy", DRIVER_SOFTWARE, "software", true); }
-void BM_GameFrame_OpenGL_Offscreen(benchmark::State& s) { Run(s, "offscreen", DRIVER_OPENGL, "opengl", true); }
+void BM_GameFrame_LogicOnly(benchmark::State& s) { Run(s, "dummy", TDriver::SOFTWARE, "software", false); }
+void BM_GameFrame_Software(benchmark::State& s) { Run(s, "dummy", TDriver::SOFTWARE, "software", true); }
+void BM_GameFrame_OpenGL_Offscreen(benchmark::State& s) { Run(s, "offscreen", TDriver::OPENGL, "opengl", true); }
 
 }  // namespace
 

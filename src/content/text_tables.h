@@ -65,6 +65,8 @@ std::vector<std::string> ReadNumberedTable(TTextStream& in);
 // entry in the log.
 std::vector<std::string> LoadNumberedTable(const std::string& path);
 
+// Not G_Strings (the word lists: colour words, thoughts, names): the
+// numbered lines of String.dat.
 extern std::vector<std::string> G_StringDat;
 extern std::vector<std::string> G_TrophyDat;
 extern std::vector<std::string> G_UpgradesDat;

@@ -92,6 +92,19 @@ static int LoadStamp() {
 
 namespace {
 
+// Where the parser stands in the byte stream.
+enum class TXmlState {
+  OUTSIDE,       // before any element, or after a <? or <! mark: waits for '<'
+  AFTER_LT,      // just read '<'
+  END_TAG,       // inside a closing mark, up to '>'
+  TAG_NAME,      // reading an element name
+  ATTR_GAP,      // between attributes
+  ATTR_NAME,     // reading an attribute name, up to '='
+  ATTR_VALUE,    // an unquoted value, up to a blank
+  QUOTED_VALUE,  // a quoted value, up to '"'
+  CONTENT,       // text of an element, up to '<'
+};
+
 class TXmlParser {
  public:
   explicit TXmlParser(std::shared_ptr<TXmlDocument> doc) : doc_(std::move(doc)) {}
@@ -112,87 +125,87 @@ class TXmlParser {
  private:
   void Step(unsigned char c) {
     switch (state_) {
-      case 0:
-        if (c == '<') state_ = 1;
+      case TXmlState::OUTSIDE:
+        if (c == '<') state_ = TXmlState::AFTER_LT;
         break;
-      case 1:
+      case TXmlState::AFTER_LT:
         if (c == '?' || c == '!') {
-          state_ = 0;
+          state_ = TXmlState::OUTSIDE;
         } else if (c == '/') {
           // A closing mark while no element is open is ignored.
           if (cur_) cur_->endtag = "/";
-          state_ = 2;
+          state_ = TXmlState::END_TAG;
         } else {
           char ch = static_cast<char>(c);
           sdXMLnode* n = XmlAddChild(*doc_, cur_, std::string_view(&ch, 1));
           if (!cur_) result_ = n;
           cur_ = n;
-          state_ = 3;
+          state_ = TXmlState::TAG_NAME;
         }
         break;
-      case 2:
+      case TXmlState::END_TAG:
         if (c == '>') {
           if (cur_) cur_ = cur_->parent;
-          state_ = 0;
+          state_ = TXmlState::OUTSIDE;
         } else if (cur_) {
           cur_->endtag.push_back(static_cast<char>(c));
         }
         break;
-      case 3:
+      case TXmlState::TAG_NAME:
         if (c == ' ') {
-          state_ = 4;
+          state_ = TXmlState::ATTR_GAP;
         } else if (c == '/') {
           cur_->endtag = cur_->Tag;
-          state_ = 2;
+          state_ = TXmlState::END_TAG;
         } else if (c == '>') {
-          state_ = 20;
+          state_ = TXmlState::CONTENT;
         } else {
           cur_->Tag.push_back(static_cast<char>(c));
         }
         break;
-      case 4: {
+      case TXmlState::ATTR_GAP: {
         unsigned char l = LowerByte(c);
         if (l >= 'a' && l <= 'z') {
           name_.assign(1, static_cast<char>(c));
-          state_ = 5;
+          state_ = TXmlState::ATTR_NAME;
         } else if (c == '>') {
           cur_->Value.clear();
-          state_ = 20;
+          state_ = TXmlState::CONTENT;
         } else if (c == '/') {
           cur_->endtag = "/";
-          state_ = 2;
+          state_ = TXmlState::END_TAG;
         }
         break;
       }
-      case 5:
+      case TXmlState::ATTR_NAME:
         if (c == '=') {
           value_.clear();
-          state_ = 6;
+          state_ = TXmlState::ATTR_VALUE;
         } else {
           name_.push_back(static_cast<char>(c));
         }
         break;
-      case 6:
+      case TXmlState::ATTR_VALUE:
         if (c == '"') {
-          state_ = 7;
+          state_ = TXmlState::QUOTED_VALUE;
         } else if (c > 32) {
           value_.push_back(static_cast<char>(c));
         } else {
           XmlAddAttribute(*doc_, cur_, name_, value_);
-          state_ = 4;
+          state_ = TXmlState::ATTR_GAP;
         }
         break;
-      case 7:
+      case TXmlState::QUOTED_VALUE:
         if (c == '"') {
           XmlAddAttribute(*doc_, cur_, name_, value_);
-          state_ = 4;
+          state_ = TXmlState::ATTR_GAP;
         } else {
           value_.push_back(static_cast<char>(c));
         }
         break;
-      case 20:
+      case TXmlState::CONTENT:
         if (c == '<') {
-          state_ = 1;
+          state_ = TXmlState::AFTER_LT;
         } else {
           cur_->Value.push_back(static_cast<char>(c));
         }
@@ -203,7 +216,7 @@ class TXmlParser {
   std::shared_ptr<TXmlDocument> doc_;
   sdXMLnode* cur_ = nullptr;
   sdXMLnode* result_ = nullptr;
-  int state_ = 0;
+  TXmlState state_ = TXmlState::OUTSIDE;
   std::string name_, value_;
 };
 

@@ -297,7 +297,7 @@ class TDemoDialog : public TWidget {
 class TDemoDirector : public TWidget {
  public:
   int nextDialog = 3500;
-  TDemoDirector() { MouseSensetive = 0; Clip = 0; }
+  TDemoDirector() { MouseSensetive = 0; Clip = TClip::NONE; }
   void Update(float) override {
     if (G_Now >= nextDialog || KeyHit(KEY_SPACE)) {
       nextDialog = G_Now + 12000;

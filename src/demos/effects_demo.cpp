@@ -70,7 +70,7 @@ class TEffectsDemoView : public TWidget {
 
   TEffectsDemoView() {
     Resize(0, 0, G_VirtualWidth, G_VirtualHeight);
-    Clip = 0;
+    Clip = TClip::NONE;
   }
 
   float PointerX() const { return (G_Mouse.x == 0 && G_Mouse.y == 0) ? 400.0f : G_Mouse.x; }

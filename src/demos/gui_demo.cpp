@@ -143,7 +143,7 @@ void TGuiDemoScreen::Build() {
 
   Normal = AddButton(self, 20, 50, 140, 44, "Normal", ID_NORMAL, Font);
   Blink = AddButton(self, 170, 50, 140, 44, "Blinking", ID_BLINK, Font);
-  Blink->blink = 1;
+  Blink->blink = TButtonBlink::BRIGHTEN;
   Locked = AddButton(self, 320, 50, 140, 44, "Locked", ID_LOCKED, Font);
   Locked->locked = 1;
   Locked->LockedImage = MakeLockedFace(140, 44);
@@ -273,7 +273,7 @@ void TGuiDemoScreen::DePress(int id) {
       break;
     }
     case ID_BLINK:
-      Blink->blink = Blink->blink ? 0 : 1;
+      Blink->blink = Blink->blink == TButtonBlink::NONE ? TButtonBlink::BRIGHTEN : TButtonBlink::NONE;
       break;
     case ID_LOCKED:
       break;

@@ -31,7 +31,7 @@ class TPhysicsDemoView : public TWidget {
 
   TPhysicsDemoView() {
     Resize(0, 0, G_VirtualWidth, G_VirtualHeight);
-    Clip = 0;
+    Clip = TClip::NONE;
     engine.Clock = [] { return G_Now; };
     path.Physics = &engine;
   }

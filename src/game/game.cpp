@@ -77,7 +77,7 @@ void SetPlayerEnabled(int e) {
 }  // namespace
 
 TGame::TGame() {
-  Clip = 0;
+  Clip = TClip::NONE;
   MouseSensetive = 0;
   Resize(0, 0, 800, 600);
 }

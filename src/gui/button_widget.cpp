@@ -13,7 +13,7 @@ void TButtonWidget::Update(float dt) {
     return;
   }
   switch (blink) {
-    case 1:
+    case TButtonBlink::BRIGHTEN:
       if (OverAlpha < 1) {
         OverAlpha += dt * OverAlphaSpeed;
         if (OverAlpha >= 1) {
@@ -21,10 +21,10 @@ void TButtonWidget::Update(float dt) {
           blink_time = G_Now;
         }
       } else if (G_Now > blink_time + blink_pause) {
-        blink = 2;
+        blink = TButtonBlink::DARKEN;
       }
       break;
-    case 2:
+    case TButtonBlink::DARKEN:
       if (OverAlpha > 0) {
         OverAlpha -= dt * OverAlphaSpeed;
         if (OverAlpha <= 0) {
@@ -32,7 +32,7 @@ void TButtonWidget::Update(float dt) {
           blink_time = G_Now;
         }
       } else if (G_Now > blink_time + blink_pause) {
-        blink = 1;
+        blink = TButtonBlink::BRIGHTEN;
       }
       break;
     default:
@@ -79,9 +79,9 @@ void TButtonWidget::DrawCaption() {
   const int wt = (int)TextWidth(Label);
   const int ht = (int)TextHeight(Label);
   int tx = 0;
-  if (LabelJustify == 2)
+  if (LabelJustify == TJustify::CENTRE)
     tx = (int)(_width / 2.0f - wt / 2.0f);
-  else if (LabelJustify == 3)
+  else if (LabelJustify == TJustify::RIGHT)
     tx = _width - wt;
   const int ty = _height / 2 + LabelYDef - ht / 2;
   DrawText(Label, (float)tx, (float)ty);

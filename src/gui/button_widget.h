@@ -15,6 +15,11 @@
 
 namespace velmora {
 
+// Placement of a button's caption across its width.
+enum class TJustify { LEFT, CENTRE, RIGHT };
+// A button's blinking highlight: off, or the way it is heading now.
+enum class TButtonBlink { NONE, BRIGHTEN, DARKEN };
+
 class TButtonWidget : public TWidget {
  public:
   int ID = 0;                 // passed to the listener
@@ -31,9 +36,9 @@ class TButtonWidget : public TWidget {
   int locked = 0;             // locked look: no sound, no pressed state, no click
   TImageRef Anim;             // optional strip: frame 0 normal, 1 hover, 2 pressed
   std::string Label;          // optional caption
-  int LabelJustify = 2;       // 2 centred, 3 right-aligned, else left
+  TJustify LabelJustify = TJustify::CENTRE;
   int LabelYDef = 0;          // caption offset from the centre line
-  int blink = 0;              // 0 none, 1 brightening, 2 darkening
+  TButtonBlink blink = TButtonBlink::NONE;  // a blinking highlight, by its direction now
   int blink_time = 0;         // G_Now when the highlight last reached an end
   int blink_pause = 200;      // hold at each end of a blink, ms
 

@@ -17,7 +17,7 @@
 namespace velmora {
 
 TCredits::TCredits() {
-  Clip = 0;
+  Clip = TClip::NONE;
   Fade = std::make_shared<TFade>();
 }
 

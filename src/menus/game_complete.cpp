@@ -19,7 +19,7 @@
 namespace velmora {
 
 TGameComplete::TGameComplete() {
-  Clip = 0;
+  Clip = TClip::NONE;
   Modal = 1;
   Fade = std::make_shared<TFade>();
 }

@@ -16,7 +16,7 @@ namespace velmora {
 TGameOver::TGameOver() {
   Modal = 1;
   Fadeable = 1;
-  Clip = 0;
+  Clip = TClip::NONE;
 }
 
 bool TGameOver::SkipLocked() {

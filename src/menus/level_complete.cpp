@@ -26,7 +26,7 @@ namespace velmora {
 
 TEffectsWidget::TEffectsWidget() {
   MouseSensetive = 0;
-  Clip = 0;
+  Clip = TClip::NONE;
 }
 
 std::shared_ptr<TEffectsWidget> TEffectsWidget::Create() {

@@ -248,7 +248,7 @@ void TLevelIcon::DePress(int code) {
 // ---------------------------------------------------------------------------
 // TLevelSelect
 
-TLevelSelect::TLevelSelect() { Clip = 0; }
+TLevelSelect::TLevelSelect() { Clip = TClip::NONE; }
 
 std::shared_ptr<TLevelSelect> ShowLevelSelect(int fromMainMenu) {
   EnsureFade();

@@ -310,7 +310,7 @@ void TMainMenuUpdater::Update(float dt) {
 // TMainMenu
 
 TMainMenu::TMainMenu() {
-  Clip = 0;
+  Clip = TClip::NONE;
   MouseSensetive = 0;
   MainMenuUpdater.menu = this;
 }
@@ -569,10 +569,16 @@ void TMainMenu::PressButton(const TPhysButtonRef& b) {
       break;
     }
     case Button_SCORES_ID:
+      // The dialog covers the signs: the hint and greeting wait until the
+      // menu runs again (as for the player list).
+      ShowTexts(0);
+      UserInputEnabled = 0;
       if (G_MenuLinks.ShowScores) G_MenuLinks.ShowScores();
       else LogWrite("the score table is not part of this build", LOG_WARNING);
       break;
     case Button_OPTIONS_ID:
+      ShowTexts(0);
+      UserInputEnabled = 0;
       if (G_MenuLinks.ShowOptions) G_MenuLinks.ShowOptions(0);
       else LogWrite("the options are not part of this build", LOG_WARNING);
       break;

@@ -73,8 +73,8 @@ bool OpenDisplay(bool full) {
   int depth = full ? G_ColourDepth : 0;
   bool ok = Graphics(w, h, depth, 60) || Graphics(w, h, depth, 60);
   if (!ok) {
-    G_DriverChoice = 1;
-    SetGraphicsDriver(DRIVER_SOFTWARE);
+    G_DriverChoice = TDriver::SOFTWARE;
+    SetGraphicsDriver(TDriver::SOFTWARE);
     ok = Graphics(w, h, depth, 60);
   }
   if (!ok) return false;

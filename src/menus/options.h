@@ -37,7 +37,8 @@ enum class TOptionsParse { OK, OLD_FORMAT, BAD };
 TOptionsParse ParseOptions(const uint8_t* bytes, size_t size, TOptionsValues& out, int cursor);
 std::vector<uint8_t> SerializeOptions(const TOptionsValues& v);
 
-// A full-screen / wide-screen change that waits for the next start.
+// A full-screen / wide-screen change that waits for the next start (not the
+// options G_FullScreen/G_WideScreen in use now).
 extern int G_FullScreenPending;
 extern int G_WideScreenPending;
 

@@ -196,7 +196,7 @@ void TIsland::DrawLabel() {
 // TMapMode
 
 TMapMode::TMapMode() {
-  Clip = 0;
+  Clip = TClip::NONE;
   MouseSensetive = 0;
 }
 

@@ -23,7 +23,7 @@ namespace {
 TDrawState& g_state = g_render.state;
 TDisplay& g_display = g_render.display;
 bool& g_headless = g_render.headless;
-int& g_driver = g_render.driver;
+TDriver& g_driver = g_render.driver;
 std::string& g_error = g_render.error;
 bool& g_videoInit = g_render.videoInit;
 TDrawStats& g_stats = g_render.stats;
@@ -89,14 +89,14 @@ bool CreateCanvas() {
   return true;
 }
 
-bool CreateRendererFor(int driver) {
+bool CreateRendererFor(TDriver driver) {
   auto& d = g_display;
   int index = -1;
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
-  if (g_headless || driver == DRIVER_SOFTWARE) {
+  if (g_headless || driver == TDriver::SOFTWARE) {
     index = FindRenderDriver("software");
     flags |= SDL_RENDERER_SOFTWARE;
-  } else if (driver == DRIVER_OPENGL) {
+  } else if (driver == TDriver::OPENGL) {
     index = FindRenderDriver("opengl");
   }
   if (index == -2) return false;
@@ -160,8 +160,8 @@ void OnWindowResized() { UpdatePresentRect(); }
 
 void SetHeadless(bool on) { g_headless = on; }
 bool IsHeadless() { return g_headless; }
-void SetGraphicsDriver(int driver) { g_driver = driver; }
-int GetGraphicsDriver() { return g_driver; }
+void SetGraphicsDriver(TDriver driver) { g_driver = driver; }
+TDriver GetGraphicsDriver() { return g_driver; }
 
 bool Graphics(int width, int height, int depth, int hertz) {
   (void)hertz;
@@ -198,8 +198,8 @@ bool Graphics(int width, int height, int depth, int hertz) {
   d.canvasH = height;
   DestroyRenderer();
   bool ok = CreateRendererFor(g_driver);
-  if (!ok && g_driver != DRIVER_DEFAULT) ok = CreateRendererFor(DRIVER_DEFAULT);
-  if (!ok) ok = CreateRendererFor(DRIVER_SOFTWARE);
+  if (!ok && g_driver != TDriver::DEFAULT) ok = CreateRendererFor(TDriver::DEFAULT);
+  if (!ok) ok = CreateRendererFor(TDriver::SOFTWARE);
   if (!ok) {
     g_error = std::string("no renderer could open: ") + SDL_GetError();
     PlatformLog(g_error);

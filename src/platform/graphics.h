@@ -27,10 +27,10 @@ enum : int {
 };
 
 // Renderer choice before the display opens.
-enum : int {
-  DRIVER_OPENGL = 0,    // SDL's OpenGL renderer ("ogl" on the command line)
-  DRIVER_SOFTWARE = 1,  // the last-resort software renderer
-  DRIVER_DEFAULT = 2,   // SDL's best renderer
+enum class TDriver : int {
+  OPENGL = 0,    // SDL's OpenGL renderer ("ogl" on the command line)
+  SOFTWARE = 1,  // the last-resort software renderer
+  DEFAULT = 2,   // SDL's best renderer
 };
 
 // A font that the drawing layer can draw text with (the bitmap fonts of the
@@ -51,9 +51,9 @@ using TImageFontRef = std::shared_ptr<TImageFont>;
 // message boxes go to stderr. Set before opening the display.
 void SetHeadless(bool on);
 bool IsHeadless();
-// Renderer choice (DRIVER_*), used by the next Graphics call.
-void SetGraphicsDriver(int driver);
-int GetGraphicsDriver();
+// Renderer choice, used by the next Graphics call.
+void SetGraphicsDriver(TDriver driver);
+TDriver GetGraphicsDriver();
 
 // Opens (or re-opens) the display: depth 0 opens a resizable window of
 // width x height, depth 16 or 32 uses the desktop's full screen; `hertz` is

@@ -66,7 +66,7 @@ struct TRenderState {
   TDrawState state;
   TDisplay display;
   bool headless = false;
-  int driver = DRIVER_DEFAULT;
+  TDriver driver = TDriver::DEFAULT;
   std::string error;
   bool videoInit = false;
   TDrawStats stats;

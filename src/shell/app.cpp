@@ -150,8 +150,8 @@ int StartShell(const TAppOptions& opts) {
                " bits, " + std::to_string(hz) + " Hz",
            LOG_MESSAGE);
   ComputeDisplayMode(dw, dh, G_FullScreen != 0);
-  G_DriverChoice = wantOgl ? 0 : 2;
-  if (wantDx7) G_DriverChoice = 1;
+  G_DriverChoice = wantOgl ? TDriver::OPENGL : TDriver::DEFAULT;
+  if (wantDx7) G_DriverChoice = TDriver::SOFTWARE;
   SetGraphicsDriver(G_DriverChoice);
   int depth = G_FullScreen ? G_ColourDepth : 0;
   // A window may open at another size; the canvas keeps the virtual size.
@@ -160,8 +160,8 @@ int StartShell(const TAppOptions& opts) {
   bool opened = Graphics(openW, openH, depth, G_FullScreen ? hz : 60) ||
                 Graphics(openW, openH, depth, G_FullScreen ? hz : 60);
   if (!opened) {
-    G_DriverChoice = 1;
-    SetGraphicsDriver(DRIVER_SOFTWARE);
+    G_DriverChoice = TDriver::SOFTWARE;
+    SetGraphicsDriver(TDriver::SOFTWARE);
     opened = Graphics(openW, openH, depth, 60);
   }
   if (!opened) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics.h"
+
 namespace velmora {
 
 int G_Now = 0;
@@ -23,7 +25,7 @@ int G_ScreenCentreX = 400, G_ScreenCentreY = 300;
 int G_CanvasOffsetX = 0;
 int G_FullScreenActive = 0;
 
-int G_DriverChoice = 2;
+TDriver G_DriverChoice = TDriver::DEFAULT;
 int G_ColourDepth = 32;
 int G_DebugMode = 0;
 int G_StartLevel = 1;
@@ -76,7 +78,7 @@ void ResetShellGlobals() {
   G_FocusLostTime = 0;
   G_TotalPlayTime = 0;
   G_FullScreenActive = 0;
-  G_DriverChoice = 2;
+  G_DriverChoice = TDriver::DEFAULT;
   G_ColourDepth = 32;
   G_DebugMode = 0;
   G_StartLevel = 1;

@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+enum class TDriver : int;  // platform/graphics.h
+
 // --- game clock ---
 // Game time in ms: platform ms minus G_StartTime, refreshed at the start of
 // every frame. Suspended periods are added to G_StartTime, so they never count.
@@ -25,15 +27,18 @@ extern int G_DesktopWidth, G_DesktopHeight;  // desktop mode (or --desktop)
 extern int G_ScreenWidth, G_ScreenHeight;    // opened display mode
 extern float G_ScaleX, G_ScaleY;             // screen / 800x600
 extern float G_Aspect;
+// Not G_WideScreen (the option): the shape of the display actually opened.
 extern int G_Widescreen;                     // 0 4:3, 1 16:10, 2 16:9
 extern int G_VirtualWidth, G_VirtualHeight;  // virtual screen (800 or wider) x 600
 extern int G_VirtualCentreX, G_VirtualCentreY;
+// Not the virtual centre above: the centre of the opened display in pixels.
 extern int G_ScreenCentreX, G_ScreenCentreY;
 extern int G_CanvasOffsetX;                  // x of the 800-wide canvas in the virtual screen
+// Not G_FullScreen (the option): whether the display opened full screen.
 extern int G_FullScreenActive;
 
 // --- start-up settings and options ---
-extern int G_DriverChoice;   // 0 OpenGL, 1 software, 2 default
+extern TDriver G_DriverChoice;  // renderer asked for (OPENGL, SOFTWARE or DEFAULT)
 extern int G_ColourDepth;    // 32 or 16 (noted only)
 extern int G_DebugMode;
 extern int G_StartLevel;
@@ -43,7 +48,11 @@ extern float G_SoundVolume;  // 0..1
 extern float G_MusicVolume;  // 0..1
 extern float G_MouseSensitivity;  // option value; the cursor factor is value + 0.5
 extern int G_CustomCursor;   // image cursor wanted
+// Not G_FullScreenActive (the display as opened) nor G_FullScreenPending (a
+// change waiting for the next start): the option read at start-up.
 extern int G_FullScreen;     // full screen wanted
+// Not G_Widescreen (the shape of the opened display) nor G_WideScreenPending:
+// the option read at start-up.
 extern int G_WideScreen;     // wide display modes allowed
 
 // --- display mode ---

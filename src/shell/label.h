@@ -18,7 +18,7 @@ class TLabel : public TWidget {
   TBMFontRef Font;  // made the current bitmap font when set
   int id = 0;
 
-  TLabel() { Clip = 0; }
+  TLabel() { Clip = TClip::NONE; }
   void Draw() override;
 };
 

@@ -207,11 +207,11 @@ void TWidgetManager::Draw() {
 void TWidgetManager::DrawWidget(const TWidgetRef& w) {
   if (!w) return;
   TGraphicsStateGuard guard;
-  if (w->Clip == 1 || w->Clip == 2) {
+  if (w->Clip != TClip::NONE) {
     SetOrigin(w->_x + w->_originx + G_ShakeX, w->_y + w->_originy + G_ShakeY);
     int left = int(w->_x), top = int(w->_y), width = w->_width, height = w->_height;
-    int minX = w->Clip == 2 ? G_CanvasOffsetX : 0;
-    int maxX = w->Clip == 2 ? G_VirtualWidth - G_CanvasOffsetX : G_VirtualWidth;
+    int minX = w->Clip == TClip::CANVAS ? G_CanvasOffsetX : 0;
+    int maxX = w->Clip == TClip::CANVAS ? G_VirtualWidth - G_CanvasOffsetX : G_VirtualWidth;
     if (left < minX) {
       width -= minX - left;
       left = minX;

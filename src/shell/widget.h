@@ -18,6 +18,13 @@ namespace velmora {
 class TWidget;
 using TWidgetRef = std::shared_ptr<TWidget>;
 
+// Where a widget's drawing is cut off.
+enum class TClip {
+  NONE,    // not at all
+  SCREEN,  // at its own rectangle, kept inside the virtual screen
+  CANVAS,  // at its own rectangle, kept inside the 800-wide canvas
+};
+
 class TWidget : public std::enable_shared_from_this<TWidget> {
  public:
   TWidget() = default;
@@ -34,7 +41,7 @@ class TWidget : public std::enable_shared_from_this<TWidget> {
   int MouseSensetive = 1;            // takes part in hit testing
   int Enable = 1;                    // updated and hit-tested only when set
   int Visible = 1;                   // drawn only when set
-  int Clip = 1;                      // 0 none; 1 own rect in the virtual screen; 2 own rect in the 800-wide canvas
+  TClip Clip = TClip::SCREEN;        // drawing limited to the widget's own rectangle, and to which area
   int Fadeable = 0;                  // draws a darkening veil over everything below it
   int fade_state = 0;                // veil direction: 1 darken, 2 lighten, 0 none
   int mResult = -1;                  // result of a modal wait; >= 0 ends the wait

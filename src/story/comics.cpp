@@ -211,7 +211,7 @@ std::shared_ptr<TComics> TComics::Create(int id) {
     LogWrite("Comics: there is no comic " + std::to_string(id), LOG_WARNING);
   }
   c->Resize(0, 0, G_VirtualWidth, G_VirtualHeight);
-  c->Clip = 0;
+  c->Clip = TClip::NONE;
   return c;
 }
 

@@ -162,7 +162,7 @@ std::shared_ptr<TDialogGame> TDialogGame::Create(int number, int delay, int stat
   g->Dialog = TDialog_::Create(number, font, 45, 145, 300);
   g->Modal = 1;
   g->Resize(0, 0, std::max(800, G_VirtualWidth), 600);
-  g->Clip = 0;
+  g->Clip = TClip::NONE;
   g_current = g;
   G_WidgetManager.AddWidget(g);
   return g;

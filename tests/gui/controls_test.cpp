@@ -119,7 +119,7 @@ TEST_F(ButtonTest, HoverFadesInAndOutAndNotifies) {
 }
 
 TEST_F(ButtonTest, BlinkPulsesWithAHoldAtEachEnd) {
-  button->blink = 1;
+  button->blink = TButtonBlink::BRIGHTEN;
   Move(400, 400);
   // Watch one full pulse: the times the highlight reaches 1 and 0, and how
   // long it stays there.

@@ -18,7 +18,7 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetHeadless(true);
-    SetGraphicsDriver(DRIVER_SOFTWARE);
+    SetGraphicsDriver(TDriver::SOFTWARE);
     ASSERT_TRUE(Graphics(800, 600)) << GraphicsError();
     ResetPlatform();
     SetClsColor(0, 0, 0);

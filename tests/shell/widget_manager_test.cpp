@@ -269,19 +269,20 @@ TEST_F(WidgetManagerTest, ClippingTable) {
   G_VirtualWidth = 960;
   struct Case {
     float x, y;
-    int w, h, clip;
+    int w, h;
+    TClip clip;
     bool drawn;
     int vx, vy, vw, vh;
   };
   std::vector<Case> cases = {
-      {10, 20, 100, 50, 1, true, 10, 20, 100, 50},
-      {-30, -10, 100, 50, 1, true, 0, 0, 70, 40},     // cut at the left and top
-      {900, 580, 100, 50, 1, true, 900, 580, 60, 20},  // cut at the right and bottom
-      {-200, 20, 100, 50, 1, false, 0, 0, 0, 0},       // entirely off: not drawn
-      {20, 700, 100, 50, 1, false, 0, 0, 0, 0},        // below the screen: not drawn
-      {40, 20, 100, 50, 2, true, 80, 20, 60, 50},      // the 800-wide canvas starts at 80
-      {860, 20, 100, 50, 2, true, 860, 20, 20, 50},    // and ends at 880
-      {-500, -500, 10, 10, 0, true, -1, -1, -1, -1},   // Clip 0 always draws
+      {10, 20, 100, 50, TClip::SCREEN, true, 10, 20, 100, 50},
+      {-30, -10, 100, 50, TClip::SCREEN, true, 0, 0, 70, 40},     // cut at the left and top
+      {900, 580, 100, 50, TClip::SCREEN, true, 900, 580, 60, 20},  // cut at the right and bottom
+      {-200, 20, 100, 50, TClip::SCREEN, false, 0, 0, 0, 0},       // entirely off: not drawn
+      {20, 700, 100, 50, TClip::SCREEN, false, 0, 0, 0, 0},        // below the screen: not drawn
+      {40, 20, 100, 50, TClip::CANVAS, true, 80, 20, 60, 50},      // the 800-wide canvas starts at 80
+      {860, 20, 100, 50, TClip::CANVAS, true, 860, 20, 20, 50},    // and ends at 880
+      {-500, -500, 10, 10, TClip::NONE, true, -1, -1, -1, -1},   // TClip::NONE always draws
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
