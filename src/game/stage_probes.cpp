@@ -9,7 +9,9 @@
 #include "game/level.h"
 #include "game/trolley.h"
 #include "game/world.h"
+#include "effects/visuals.h"
 #include "physics/obstacle.h"
+#include "physics/phys_engine.h"
 #include "shell/app.h"
 
 namespace velmora {
@@ -61,6 +63,23 @@ void RegisterStageProbes() {
   RegisterProbeField("combo_count", [] { return std::to_string(TBlock::ComboCount); });
   RegisterProbeField("block_count", [] { return std::to_string(G_Blocks.Count()); });
   RegisterProbeField("block_list", [] { return StageBlocksJson(); });
+  // The sizes of the lists a long run must keep bounded.
+  RegisterProbeField("visual_count", [] { return std::to_string(G_VisualsList.Count()); });
+  RegisterProbeField("emitter_count", [] { return std::to_string(G_StageEmitters.Count()); });
+  RegisterProbeField("particle_count", [] {
+    return std::to_string(G_World && G_World->Physics ? G_World->Physics->Particles.Count() : 0);
+  });
+  RegisterProbeField("constraint_count", [] {
+    return std::to_string(G_World && G_World->Physics ? G_World->Physics->Constraints.Count() : 0);
+  });
+  RegisterProbeField("contact_count", [] {
+    size_t n = 0;
+    for (auto it = G_Blocks.begin(); it.Valid(); it.Next())
+      if (it->Group)
+        n += it->Group->CollideList.Count() + it->Group->CollideList2.Count() + it->Group->CollideList3.Count() +
+             it->Group->CollideListBonus.Count();
+    return std::to_string(n);
+  });
   RegisterProbeField("level_error", [] {
     std::string e = G_Level ? G_Level->LastError : std::string();
     std::string q = "\"";
