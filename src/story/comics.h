@@ -13,6 +13,7 @@
 #include "shell/widget.h"
 #include "story/comics_level.h"
 #include "story/dialog_printer.h"
+#include "story/story_hooks.h"
 
 namespace velmora {
 
@@ -106,8 +107,5 @@ class TComics : public TWidget {
 
 // Opens comic `id` as the current screen (music on).
 void ShowComics(int id);
-// Where the comic leads when it closes (installed by the story; tests
-// replace it).
-extern std::function<void()> G_ComicsFinishedHook;
 
 }  // namespace velmora

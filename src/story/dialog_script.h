@@ -18,6 +18,7 @@
 
 #include "core/stream.h"
 #include "story/dialog_markup.h"
+#include "story/story_hooks.h"
 
 namespace velmora {
 class TTextStream;
@@ -69,9 +70,9 @@ using TDialogPhraseRef = std::shared_ptr<TDialogPhrase>;
 // phrase left open at the end is dropped. Phrases are numbered from 1.
 std::vector<TDialogPhraseRef> SplitDialogPhrases(const std::string& text, const std::vector<std::string>& speakers);
 
-// The current player's name for <Name>; kDialogDefaultName when there is no
-// profile (no hook, or an empty or blank name).
-extern std::function<std::string()> G_PlayerNameHook;
+// The name for <Name> comes from G_PlayerNameHook (story_hooks.h);
+// kDialogDefaultName when there is no profile (no hook, or an empty or blank
+// name).
 inline constexpr const char* kDialogDefaultName = "friend";
 std::string DialogPlayerName();
 
