@@ -68,7 +68,6 @@ bool ReadHead(int n, std::string& first, std::string& second, bool& opened) {
   return true;
 }
 
-int GameStage() { return G_Game ? G_Game->Stage : 0; }
 
 int IslandOfTileset(const std::string& t) {
   std::string l = Lower(t);
@@ -197,6 +196,71 @@ int TLevel::PrevLevel() {
   return n;
 }
 
+namespace {
+
+// The attributes of one description element, in the line form (one tag per
+// line) or the tree form; both give the same fields, and floats that do not
+// read as finite numbers count as 0.
+struct TLineAttrs {
+  const std::string& line;
+  bool Has(const char* name) const { return !TagAttr(line, name).empty(); }
+  std::string Text(const char* name) const { return TagAttr(line, name); }
+  int Int(const char* name) const { return IntAttr(line, name); }
+  float Float(const char* name) const { return FloatAttr(line, name); }
+};
+
+struct TNodeAttrs {
+  const sdXMLnode* node;
+  bool Has(const char* name) const { return XmlAttribute(node, name) != nullptr; }
+  std::string Text(const char* name) const { return XmlAttrText(node, name); }
+  int Int(const char* name) const { return XmlAttrInt(node, name); }
+  float Float(const char* name) const {
+    float v = XmlAttrFloat(node, name);
+    return std::isfinite(v) ? v : 0.0f;
+  }
+};
+
+// <params>: the level's numbers; a missing attribute keeps the field's value.
+template <class Attrs>
+void ApplyParams(TLevel& l, const Attrs& a) {
+  auto set = [&](const char* name, int& field) {
+    if (a.Has(name)) field = a.Int(name);
+  };
+  set("num", l.num);
+  set("stage", l.stage);
+  set("time", l.time);
+  set("gentime", l.GenTime);
+  if (G_Game && G_Game->GameMode == RELAXED) l.GenTime = int(l.GenTime * 1.5);
+  set("parazite", l.parazite);
+  set("gametype", l.gametype);
+  set("blocks", l.blocks);
+  set("water", l.water);
+  set("waterlevel", l.waterlevel);
+  std::string t = a.Text("tileset");
+  if (!t.empty()) l.tileset = t;
+  int island = IslandOfTileset(t);
+  if (island != 0 && G_GameHooks.LoadVillage) G_GameHooks.LoadVillage(island);
+}
+
+// <image>: one decoration (pictures outside the data folder are skipped).
+template <class Attrs>
+void AddImage(const Attrs& a) {
+  std::string path = a.Text("path");
+  if (!SafeDataPath(path)) return;
+  auto w = TWorldImage::Create(path, 0, 0);
+  if (!w) return;
+  w->layer = a.Int("layer");
+  w->moving_floor = a.Int("floor");
+  w->x = float(a.Int("x"));
+  w->y = float(a.Int("y"));
+  w->scale = a.Float("scale");
+  w->alpha = a.Float("alpha");
+  w->angle = a.Float("angle");
+  w->obstacle = a.Int("obstacle");
+}
+
+}  // namespace
+
 int TLevel::LoadLevel(const TStreamRef& s) {
   if (!s) {
     LogWrite("[LoadLevel ERROR] Failed to load the specified url!", LOG_ERROR);
@@ -209,41 +273,12 @@ int TLevel::LoadLevel(const TStreamRef& s) {
   }
   for (line = ReadTagLine(*s); !line.empty(); line = ReadTagLine(*s)) {
     std::string tag = TagName(line);
-    if (tag == "params") {
-      auto set = [&](const char* name, int& field) {
-        std::string v = TagAttr(line, name);
-        if (!v.empty()) field = XmlStrToInt(v);
-      };
-      set("num", num);
-      set("stage", stage);
-      set("time", time);
-      set("gentime", GenTime);
-      if (G_Game && G_Game->GameMode == RELAXED) GenTime = int(GenTime * 1.5);
-      set("parazite", parazite);
-      set("gametype", gametype);
-      set("blocks", blocks);
-      set("water", water);
-      set("waterlevel", waterlevel);
-      std::string t = TagAttr(line, "tileset");
-      if (!t.empty()) tileset = t;
-      int island = IslandOfTileset(t);
-      if (island != 0 && G_GameHooks.LoadVillage) G_GameHooks.LoadVillage(island);
-    } else if (tag == "image") {
-      std::string path = TagAttr(line, "path");
-      if (!SafeDataPath(path)) continue;
-      auto w = TWorldImage::Create(path, 0, 0);
-      if (!w) continue;
-      w->layer = IntAttr(line, "layer");
-      w->moving_floor = IntAttr(line, "floor");
-      w->x = float(IntAttr(line, "x"));
-      w->y = float(IntAttr(line, "y"));
-      w->scale = FloatAttr(line, "scale");
-      w->alpha = FloatAttr(line, "alpha");
-      w->angle = FloatAttr(line, "angle");
-      w->obstacle = IntAttr(line, "obstacle");
-    } else {
+    if (tag == "params")
+      ApplyParams(*this, TLineAttrs{line});
+    else if (tag == "image")
+      AddImage(TLineAttrs{line});
+    else
       break;
-    }
   }
   return 1;
 }
@@ -261,40 +296,12 @@ int TLevel::LoadLevelNew(const TStreamRef& s) {
   for (const sdXMLnode* n = root->firstchild; n; n = n->NextNode) {
     std::string tag = Lower(n->Tag);
     LogWrite("loadlevel curline tag: " + tag);
-    if (tag == "params") {
-      auto set = [&](const char* name, int& field) {
-        if (XmlAttribute(n, name)) field = XmlAttrInt(n, name);
-      };
-      set("num", num);
-      set("stage", stage);
-      set("time", time);
-      set("gentime", GenTime);
-      if (G_Game && G_Game->GameMode == RELAXED) GenTime = int(GenTime * 1.5);
-      set("parazite", parazite);
-      set("gametype", gametype);
-      set("blocks", blocks);
-      set("water", water);
-      set("waterlevel", waterlevel);
-      std::string t = XmlAttrText(n, "tileset");
-      if (!t.empty()) tileset = t;
-      int island = IslandOfTileset(t);
-      if (island != 0 && G_GameHooks.LoadVillage) G_GameHooks.LoadVillage(island);
-    } else if (tag == "image") {
-      std::string path = XmlAttrText(n, "path");
-      if (!SafeDataPath(path)) continue;
-      auto w = TWorldImage::Create(path, 0, 0);
-      if (!w) continue;
-      w->layer = XmlAttrInt(n, "layer");
-      w->moving_floor = XmlAttrInt(n, "floor");
-      w->x = float(XmlAttrInt(n, "x"));
-      w->y = float(XmlAttrInt(n, "y"));
-      w->scale = XmlAttrFloat(n, "scale");
-      w->alpha = XmlAttrFloat(n, "alpha");
-      w->angle = XmlAttrFloat(n, "angle");
-      w->obstacle = XmlAttrInt(n, "obstacle");
-    } else {
+    if (tag == "params")
+      ApplyParams(*this, TNodeAttrs{n});
+    else if (tag == "image")
+      AddImage(TNodeAttrs{n});
+    else
       break;
-    }
   }
   return 1;
 }

@@ -130,7 +130,9 @@ TEST_F(Session, RoundsFollowOneAnotherThenTheForm) {
     ASSERT_TRUE(RunUntil([] { return G_Game->Complete == 1; })) << r;
     rounds.push_back(G_Game->Round);
     EXPECT_EQ(forms, 0);
-    if (r < 3) ASSERT_TRUE(RunUntil([r] { return G_Game->Round == r + 1 && G_Game->Complete == 0; })) << r;
+    if (r < 3) {
+      ASSERT_TRUE(RunUntil([r] { return G_Game->Round == r + 1 && G_Game->Complete == 0; })) << r;
+    }
   }
   EXPECT_EQ(rounds, (std::vector<int>{1, 2, 3}));
   // The last round of the stage opens the form (once) and waits for it.

@@ -58,7 +58,9 @@ TEST_F(WaveTest, BlocksDropAtTheChuteNoSoonerThanTheIntervalAllows) {
     EXPECT_LE(made[i].vy, 2) << i;
     EXPECT_GE(made[i].cls, 1);
     EXPECT_LE(made[i].cls, 5);
-    if (i > 0) EXPECT_GE(made[i].time - made[i - 1].time, 3000) << i;
+    if (i > 0) {
+      EXPECT_GE(made[i].time - made[i - 1].time, 3000) << i;
+    }
   }
   // Each block comes GenTime after its announcement.
   ASSERT_GE(announced.size(), made.size());
