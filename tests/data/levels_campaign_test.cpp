@@ -128,7 +128,9 @@ TEST_F(Campaign, EveryLevelLoadsCleanAndItsPileLiesStill) {
     for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) {
       ++blocks;
       const int c = it->class_;
-      if (c >= 1 && c <= 7) EXPECT_LE(c, max_colour);
+      if (c >= 1 && c <= 7) {
+        EXPECT_LE(c, max_colour);
+      }
     }
     EXPECT_GT(blocks, 0);
 

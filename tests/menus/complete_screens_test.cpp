@@ -33,7 +33,9 @@ TEST_F(GameOverTest, SkipIsLockedWithoutSkipsOnTheGuardedLevelsAndOnCustomLevels
     auto g = ShowGameOver();
     EXPECT_EQ(TGameOver::SkipLocked(), c.locked);
     EXPECT_EQ(g->BUTTON_SKIP->locked, c.locked ? 1 : 0);
-    if (c.locked) EXPECT_EQ(g->Text2, nullptr);
+    if (c.locked) {
+      EXPECT_EQ(g->Text2, nullptr);
+    }
     // A locked skip is refused.
     g->DePress(TGameOver::Button_SKIP_ID);
     EXPECT_EQ(g->PressedID, c.locked ? 0 : TGameOver::Button_SKIP_ID);

@@ -212,7 +212,9 @@ TEST_F(ProfileFolderTest, OddFilesAreSkippedLoggedAndLeftUntouched) {
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
     EXPECT_EQ(st.st_mtim.tv_nsec, snap.second.tv_nsec) << path;
-    if (S_ISREG(st.st_mode)) EXPECT_EQ(Bytes(path), snap.first) << path;
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_EQ(Bytes(path), snap.first) << path;
+    }
   }
 }
 

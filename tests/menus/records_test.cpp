@@ -148,7 +148,9 @@ TEST_F(RecordsTest, DefaultsFallFromBestToThirdWithinTheModesRanges) {
         EXPECT_GE(r->scores[i], 100 * lo * (3 - i));
         EXPECT_LE(r->scores[i], 100 * hi * (3 - i));
         EXPECT_FALSE(r->name[i].empty());
-        if (i > 0) EXPECT_GE(r->scores[i - 1], r->scores[i]);
+        if (i > 0) {
+          EXPECT_GE(r->scores[i - 1], r->scores[i]);
+        }
       }
     }
   }
