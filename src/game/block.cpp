@@ -652,7 +652,8 @@ void TBlock::DrawOver() {
   TImageRef bar = Pic("IMAGE_BOSS_BAR"), fill = Pic("IMAGE_BOSS_BAR_FILL");
   if (!bar) return;
   const float half = 32.0f * scale * Enlargement(*this);
-  const float x = RenderX - bar->Width() / 2.0f, y = RenderY - half - bar->Height() - 6;
+  // A short bar right above the boss, no wider than the gap it stands in.
+  const float x = RenderX - bar->Width() / 2.0f, y = RenderY - half - bar->Height() - 2;
   const float ratio = std::max(0.0f, std::min(1.0f, float(armor) / float(max_armor)));
   PushGraphicsState();
   SetHandle(0, 0);

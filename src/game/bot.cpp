@@ -222,7 +222,12 @@ TBotInput BotDecide(const std::string& strategy) {
   g_mem.rayHolding = false;
 
   auto carried = h->ElectroBlock;
-  if (!carried || !G_Player->respawned || (now < g_mem.waitUntil && AnyTicket())) {
+  // After a drop, a match is given time to go; near the end of a clear-the-
+  // stage level the last matches are waited out in full, so the stage can
+  // empty instead of always holding the newest drop.
+  const bool endgame = G_ReleasedBlockCount <= 4;
+  const int wait = endgame ? g_mem.waitUntil + 3000 : g_mem.waitUntil;
+  if (!carried || !G_Player->respawned || (now < wait && AnyTicket())) {
     in.dx = BotSteer(x, v, g_mem.target);
     return in;
   }

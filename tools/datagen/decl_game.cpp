@@ -593,11 +593,11 @@ void DeclareGame(Manifest& m) {
   blinkpair("IMAGE_BOSS_SMALL_ELITE", 96, Character::SmallElite);
   blinkpair("IMAGE_BOSS_BROWNIE_FULL", 112, Character::BrownieFull);
   blinkpair("IMAGE_BOSS_BROWNIE", 96, Character::Brownie);
-  m.Image("IMAGE_BOSS_BAR", I, d + "boss_bar.png", 160, 22).Paint([](cairo_t* cr, int, int w, int h) {
+  m.Image("IMAGE_BOSS_BAR", I, d + "boss_bar.png", 60, 12).Paint([](cairo_t* cr, int, int w, int h) {
     RoundRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
     ShadedFill(cr, Hex(0x3B2512), 0, 0, w, h, 2);
   });
-  m.Image("IMAGE_BOSS_BAR_FILL", I, d + "boss_bar_fill.png", 152, 14).Paint([](cairo_t* cr, int, int w, int h) {
+  m.Image("IMAGE_BOSS_BAR_FILL", I, d + "boss_bar_fill.png", 54, 6).Paint([](cairo_t* cr, int, int w, int h) {
     RoundRect(cr, 0, 0, w, h, h / 2.0);
     ShadedFill(cr, pal::kGlow, 0, 0, w, h, 0);
     Gloss(cr, 0, 0, w, h * 1.3, 0.5);

@@ -33,6 +33,7 @@ struct LevelSpec {
   std::vector<int> bonuses;  // bonus kinds placed on the pile (1 explosion ... 8 ray)
   int chest_money = 0;       // coins in chests (bonus kinds 2 and 3)
   int boss = 0;              // boss kind 1..7 (0 none)
+  double boss_scale = 0;     // its body scale (0: sized to the gap it stands in)
   double floor_dy = 0;       // moving floor speed (negative rises)
   std::vector<int> trolleys;  // stay of each trolley, ms
   std::string trolley_shape;  // per trolley, blocks: digits = rows in the bin (e.g. "21": 5 then 4)

@@ -447,7 +447,7 @@ TLevelFilesDesc BuildLevel(const LevelSpec& s) {
     // A boss in a one-column gap stands shoulder to shoulder with the pile
     // (every match beside it wears its armour down); a wider gap gives it
     // room to stand larger.
-    b.scale = first_free == last_free ? 0.6 : 0.65;
+    b.scale = s.boss_scale > 0 ? s.boss_scale : first_free == last_free ? 0.6 : 0.65;
     b.cx = mid;
     b.cy = kFloorY - kLineR - 48 * b.scale;
     lv.blocks.push_back(b);
