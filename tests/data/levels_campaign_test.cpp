@@ -157,11 +157,13 @@ TEST_F(Campaign, EveryLevelLoadsCleanAndItsPileLiesStill) {
       if (it->class_ != TBlock::BOSS) continue;
       const int k = it->boss_class;
       if (k != TBlock::YETI && k != TBlock::EVIL_YETI && k != TBlock::ELITE && k != TBlock::BROWNIE) continue;
+      // Touching: the two half-widths (48 px at scale 1) and a little play.
+      const float reach = 48.0f * it->scale + 48.0f * 0.55f + 15.0f;
       bool left = false, right = false;
       for (auto o = G_Blocks.begin(); o.Valid(); o.Next()) {
         if (o->class_ < 1 || o->class_ > 7) continue;
         const float dx = o->RenderX - it->RenderX, dy = o->RenderY - it->RenderY;
-        if (std::hypot(dx, dy) > 70) continue;
+        if (std::hypot(dx, dy) > reach) continue;
         (dx < 0 ? left : right) = true;
       }
       EXPECT_TRUE(left && right) << "boss at (" << it->RenderX << ", " << it->RenderY << ") without neighbours";

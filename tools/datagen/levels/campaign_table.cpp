@@ -189,8 +189,8 @@ std::vector<LevelSpec> Make() {
   // Stage 35: the finale.
   r.push_back(Row(66, 35, 100, 6, 260, "244000442", "the brownie's fortress").Obstacles(2, 5)
                   .Armour(4, 2).Bonus({1, 1}));
-  r.push_back(Row(67, 35, 4, 4, 600, "033300330", "the final battle: the brownie").Boss(6, 0.9)
-                  .Waves(4000, 24, 1).Bonus({1, 1, 1, 1, 1, 4}));
+  r.push_back(Row(67, 35, 4, 4, 600, "033300330", "the final battle: the brownie").Boss(6, 1.0)
+                  .Waves(4500, 22, 1).Bonus({1, 1, 1, 1, 1, 4}));
   std::vector<LevelSpec> out;
   for (Row& row : r) out.push_back(row.s);
   return out;
