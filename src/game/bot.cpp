@@ -148,22 +148,35 @@ TChoice ChooseWin(int carried, int other) {
   return best;
 }
 
+// The careless player: builds the pile up as high as it can, choosing for
+// each drop the place and colour (the carried one or, by a swap, the other)
+// that matches nothing, and among those the highest spot.
 TChoice ChooseStack(int carried, int other) {
   auto all = PlayBlocks();
   const float lo = float(G_Player->MinX) + 2, hi = float(G_Player->MaxX) - 2;
-  TChoice c;
-  float top = 1e9f;
-  for (float x = lo; x <= hi; x += 10) {
-    const float s = Surface(all, x);
-    if (s < top) top = s, c.x = x;
-  }
-  auto neighbours = [&](int cls) {
+  auto sameNear = [&](int cls, float x, float y) {
     int n = 0;
     for (auto& o : all)
-      if (o->class_ == cls && std::fabs(o->Center->x - c.x) < kTouch && std::fabs(o->Center->y - top) < kTouch) ++n;
+      if (o->class_ == cls && std::fabs(o->Center->x - x) < kTouch && std::fabs(o->Center->y - y) < kTouch) ++n;
     return n;
   };
-  if (other && other != carried && neighbours(other) < neighbours(carried)) c.swap = true;
+  TChoice c;
+  float bestCost = 1e9f;
+  for (float x = lo; x <= hi; x += 10) {
+    const float s = Surface(all, x);
+    const float land = s - 50;  // where a drop comes to rest on this column
+    for (int k = 0; k < 2; ++k) {
+      const int cls = k == 0 ? carried : other;
+      if (k == 1 && (other == 0 || other == carried)) continue;
+      // A match would take the pile down: far worse than a lower spot.
+      const float cost = 1000.0f * float(sameNear(cls, x, land)) + s + (k == 1 ? 5.0f : 0.0f);
+      if (cost < bestCost) {
+        bestCost = cost;
+        c.x = x;
+        c.swap = k == 1;
+      }
+    }
+  }
   c.found = true;
   return c;
 }

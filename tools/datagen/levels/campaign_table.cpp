@@ -138,7 +138,7 @@ std::vector<LevelSpec> Make() {
                   .Water(520));
   r.push_back(Row(38, 20, 10, 5, 190, "122333221", "ice bricks").Bricks(2, 20));
   // Stage 21.
-  r.push_back(Row(39, 21, 10, 5, 190, "045000540", "ice rocks").Obstacles(2, 4).Bonus({1, 8}).Armour(4));
+  r.push_back(Row(39, 21, 10, 5, 190, "045004440", "an ice rock").Obstacles(1, 4).Bonus({1, 8}).Armour(4));
   r.push_back(Row(40, 21, 20, 5, 200, "023444320", "parasite waves and the parabomb").Waves(5000, 16, 1)
                   .Parasites(2).Bonus({4}));
   // Stage 22.
@@ -163,7 +163,7 @@ std::vector<LevelSpec> Make() {
   // Stage 28.
   r.push_back(Row(53, 28, 100, 6, 230, "123444321", "bricks on a rising floor").Bricks(1, 20)
                   .Floor(-0.006));
-  r.push_back(Row(54, 28, 100, 6, 230, "045000540", "rocks under water").Obstacles(2, 4).Water(500)
+  r.push_back(Row(54, 28, 100, 6, 230, "045004440", "a rock under water").Obstacles(1, 6).Water(500)
                   .Bonus({1}).Armour(3));
   // Stage 29.
   r.push_back(Row(55, 29, 10, 4, 140, "012222210", "breather"));
@@ -174,7 +174,7 @@ std::vector<LevelSpec> Make() {
   // Stage 31.
   r.push_back(Row(59, 31, 200, 5, 240, "221000122", "parasite rock and parasite waves")
                   .Obstacles(1, 5, 1).Waves(5000, 18, 1).Bonus({1, 4}));
-  r.push_back(Row(60, 31, 100, 5, 240, "045000540", "the old machine: break it").Obstacles(1, 6, 0, 6)
+  r.push_back(Row(60, 31, 100, 5, 240, "045004540", "the old machine: break it").Obstacles(1, 6, 0, 6)
                   .Bonus({1}).Armour(4));
   // Stage 32.
   r.push_back(Row(61, 32, 1, 5, 220, "124444421", "blue plates").Bonus({6}).Water(520).Armour(3));
@@ -188,7 +188,7 @@ std::vector<LevelSpec> Make() {
                   .Waves(4500, 20));
   // Stage 35: the finale.
   r.push_back(Row(66, 35, 100, 6, 260, "244000442", "the brownie's fortress").Obstacles(2, 5)
-                  .Armour(4, 2).Bonus({1, 1}));
+                  .Armour(4, 2).Bonus({1}));
   r.push_back(Row(67, 35, 4, 4, 600, "033300330", "the final battle: the brownie").Boss(6, 1.0)
                   .Waves(4500, 22, 1).Bonus({1, 1, 1, 1, 1, 4}));
   std::vector<LevelSpec> out;
