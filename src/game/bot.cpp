@@ -268,7 +268,7 @@ namespace {
 
 struct TBotRun {
   std::string strategy;
-  int maxMs = 10 * 60000;
+  int maxMs = 15 * 60000;  // longer than the longest level (10 minutes)
   int startNow = 0;
   std::FILE* record = nullptr;
   std::string recordPath, recordTemp;
