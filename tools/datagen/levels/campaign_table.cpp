@@ -187,8 +187,8 @@ std::vector<LevelSpec> Make() {
   r.push_back(Row(65, 34, 200, 5, 420, "023303320", "explosive waves and the evil yeti").Boss(3)
                   .Waves(4500, 20));
   // Stage 35: the finale.
-  r.push_back(Row(66, 35, 100, 6, 260, "244000442", "the brownie's fortress").Obstacles(2, 5)
-                  .Armour(4, 2).Bonus({1}));
+  r.push_back(Row(66, 35, 100, 6, 260, "245000542", "the brownie's fortress").Obstacles(2, 5)
+                  .Armour(5, 3).Bonus({1}));
   r.push_back(Row(67, 35, 4, 4, 600, "033300330", "the final battle: the brownie").Boss(6, 1.0)
                   .Waves(4500, 22, 1).Bonus({1, 1, 1, 1, 1, 4}));
   std::vector<LevelSpec> out;
