@@ -2,11 +2,13 @@
 // variants), breakable rocks with their damage strips, the shelf rail, and
 // the level-select icons drawn from each level's own files. Also declares the
 // level archives themselves.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 
+#include "decl_util.h"
 #include "levels/campaign.h"
 #include "paint.h"
 
@@ -371,10 +373,18 @@ void DrawBlockIcon(cairo_t* cr, const TBlockDesc& b, double cx, double cy) {
       cairo_set_line_width(cr, 4);
       cairo_stroke(cr);
     }
-  } else if (cls == 8 || cls == 11) {
+  } else if (cls == 11) {
+    // A boss as its own character, the same look as its picture in play.
+    static const Character kBoss[] = {Character::Parazite, Character::Parazite, Character::Yeti,
+                                      Character::EvilYeti, Character::Elite,    Character::BrownieFull,
+                                      Character::Brownie,  Character::SmallElite};
+    CreatureLook l = CharacterLook(kBoss[b.boss_class >= 1 && b.boss_class <= 7 ? b.boss_class : 1]);
+    l.scale = std::min(l.scale, 0.88);
+    const double big = size * 1.3;
+    DrawCreature(cr, l, 0, cx - big / 2, cy - big / 2, big, big);
+  } else if (cls == 8) {
     CreatureLook l;
-    l.fill = cls == 8 ? pal::kParasite : b.boss_class == 2 ? pal::kIce
-             : b.boss_class == 3 ? Hex(0x6B7FA8) : pal::kEvil;
+    l.fill = pal::kParasite;
     l.mark = -1;
     l.evil = true;
     l.mouth = 2;
