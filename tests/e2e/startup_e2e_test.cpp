@@ -142,15 +142,22 @@ std::vector<std::string> ProfileFiles(const fs::path& folder) {
   return v;
 }
 
-// The player list through its real buttons: "Change player" opens it, New
-// asks for a name and makes that player current, Delete asks first (No keeps
-// the player, Yes removes its file only), OK closes the list.
-TEST_F(StartupE2E, PlayerListNewAndDeleteWithConfirmation) {
+// Names the first player "ann" in the name box, then through Change player
+// and New makes "bob", and opens the player list again (by frame 422).
+std::string TwoPlayersThenTheList() {
   std::string s = "frame 70 key 65\nframe 72 key 78\nframe 74 key 78\nframe 80 key 13\n";  // "ann"
   s += ClickAt(152, 415, 582);                                                             // Change player
   s += ClickAt(252, 335, 375);                                                             // New
   s += "frame 330 key 66\nframe 332 key 79\nframe 334 key 66\nframe 342 key 13\n";            // "bob"
   s += ClickAt(422, 415, 582);                                                             // Change player
+  return s;
+}
+
+// The player list through its real buttons: "Change player" opens it, New
+// asks for a name and makes that player current, Delete asks first (No keeps
+// the player, Yes removes its file only), OK closes the list.
+TEST_F(StartupE2E, PlayerListNewAndDeleteWithConfirmation) {
+  std::string s = TwoPlayersThenTheList();
   s += ClickAt(522, 463, 375);                                                             // Delete
   s += ClickAt(602, 463, 371);                                                             // No
   s += ClickAt(682, 463, 375);                                                             // Delete
@@ -180,11 +187,7 @@ TEST_F(StartupE2E, PlayerListNewAndDeleteWithConfirmation) {
 // A click on a name in the player list selects that row; OK makes it the
 // current player.
 TEST_F(StartupE2E, PlayerListClickOnARowSelectsThatPlayer) {
-  std::string s = "frame 70 key 65\nframe 72 key 78\nframe 74 key 78\nframe 80 key 13\n";  // "ann"
-  s += ClickAt(152, 415, 582);                                                             // Change player
-  s += ClickAt(252, 335, 375);                                                             // New
-  s += "frame 330 key 66\nframe 332 key 79\nframe 334 key 66\nframe 342 key 13\n";            // "bob"
-  s += ClickAt(422, 415, 582);                                                             // Change player
+  std::string s = TwoPlayersThenTheList();
   s += ClickAt(502, 400, 249);                                                             // the first row: ann
   s += ClickAt(582, 340, 423);                                                             // OK
   TRun r = Run(Data(), s, 660);
