@@ -34,6 +34,7 @@ class TReader {
  public:
   TReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
   size_t Left() const { return n_ - pos_; }
+  size_t Pos() const { return pos_; }
   bool Ok() const { return ok_; }
   void Fail(const std::string& why) {
     if (ok_) error_ = why + " at byte " + std::to_string(pos_);
@@ -128,8 +129,6 @@ class TWriter {
     }
   }
 };
-
-constexpr size_t MIN_VILLAGER = 60, MIN_UPGRADE = 16, MIN_TROPHY = 12;
 
 void ReadHeader(TReader& r, TGameData& d) {
   d.GameMode = r.I32();
@@ -231,49 +230,13 @@ TProfileParse ParseProfile(const uint8_t* bytes, size_t size, TProfileRecord& ou
   rec.hasData = r.U8() != 0;
   if (r.Ok() && rec.hasData) {
     ReadHeader(r, rec.data);
-    TVillageRecord& v = rec.village;
-    v.ParaziteDamage = r.I32();
-    int32_t n = r.Count(MIN_VILLAGER, "villager");
-    for (int32_t i = 0; i < n && r.Ok(); ++i) {
-      TVillagerRecord c;
-      c.ID = r.I32();
-      c.x = r.I32();
-      c.y = r.I32();
-      c.speed = r.F32();
-      c.name = r.String16();
-      c.creature_color = r.I32();
-      c.Sex = r.I32();
-      c.Brainless = r.I32();
-      c.hided = r.I32();
-      c.unhide_flag = r.I32();
-      c.unhide_time = r.I32();
-      c.settled = r.I32();
-      c.in_da_house = r.I32();
-      c.house = r.String8();
-      c.sweet_home = r.String8();
-      v.villagers.push_back(std::move(c));
+    // The village comes last: a damaged village record is dropped and the
+    // rest of the progress kept.
+    if (r.Ok()) {
+      size_t pos = r.Pos();
+      std::string why;
+      if (!ReadVillageRecord(bytes, size, pos, rec.village, why)) rec.villageError = why;
     }
-    n = r.Count(MIN_UPGRADE, "upgrade");
-    for (int32_t i = 0; i < n && r.Ok(); ++i) {
-      TUpgradeRecord u;
-      u.upgrade_name = r.String8();
-      u.Hide = r.I32();
-      int32_t k = r.Count(4, "villager id");
-      for (int32_t j = 0; j < k && r.Ok(); ++j) u.CreatureList.push_back(r.I32());
-      k = r.Count(4, "villager id");
-      for (int32_t j = 0; j < k && r.Ok(); ++j) u.LivingCreatureList.push_back(r.I32());
-      v.upgrades.push_back(std::move(u));
-    }
-    n = r.Count(MIN_TROPHY, "trophy");
-    for (int32_t i = 0; i < n && r.Ok(); ++i) {
-      TTrophyRecord t;
-      t.name = r.String8();
-      t.enabled = r.I32();
-      t.hide = r.I32();
-      v.trophies.push_back(std::move(t));
-    }
-    v.Portal_state = r.I32();
-    v.gate = r.I32();
   }
   if (!r.Ok()) {
     error = r.Error();
@@ -300,43 +263,7 @@ std::vector<uint8_t> SerializeProfile(const TProfileRecord& rec) {
   w.I32(d.DayTime);
   w.I32(d.GameCompleted);
   w.U8(d.Skips);
-  const TVillageRecord& v = rec.village;
-  w.I32(v.ParaziteDamage);
-  w.I32(int32_t(v.villagers.size()));
-  for (const TVillagerRecord& c : v.villagers) {
-    w.I32(c.ID);
-    w.I32(c.x);
-    w.I32(c.y);
-    w.F32(c.speed);
-    w.String16(c.name);
-    w.I32(c.creature_color);
-    w.I32(c.Sex);
-    w.I32(c.Brainless);
-    w.I32(c.hided);
-    w.I32(c.unhide_flag);
-    w.I32(c.unhide_time);
-    w.I32(c.settled);
-    w.I32(c.in_da_house);
-    w.String8(c.house);
-    w.String8(c.sweet_home);
-  }
-  w.I32(int32_t(v.upgrades.size()));
-  for (const TUpgradeRecord& u : v.upgrades) {
-    w.String8(u.upgrade_name);
-    w.I32(u.Hide);
-    w.I32(int32_t(u.CreatureList.size()));
-    for (int32_t id : u.CreatureList) w.I32(id);
-    w.I32(int32_t(u.LivingCreatureList.size()));
-    for (int32_t id : u.LivingCreatureList) w.I32(id);
-  }
-  w.I32(int32_t(v.trophies.size()));
-  for (const TTrophyRecord& t : v.trophies) {
-    w.String8(t.name);
-    w.I32(t.enabled);
-    w.I32(t.hide);
-  }
-  w.I32(v.Portal_state);
-  w.I32(v.gate);
+  WriteVillageRecord(rec.village, w.out);
   return w.out;
 }
 
@@ -547,6 +474,12 @@ void TProfile::LoadProfiles() {
         *p->data = rec.data;
         ClampGameData(*p->data);
         p->village = rec.village;
+        if (!rec.villageError.empty()) {
+          LogWrite("the village of " + f + " is damaged (" + rec.villageError +
+                       "); the village starts afresh, the rest of the progress is kept and the file is kept",
+                   LOG_ERROR, "profiles");
+          p->damaged = true;  // kept beside as ".bad" before the next save
+        }
       }
       G_Profiles.push_back(p);
     }
@@ -678,6 +611,11 @@ bool TProfile::LoadData() {
   ClampGameData(rec.data);
   *data = rec.data;
   village = rec.village;
+  if (!rec.villageError.empty()) {
+    LogWrite("the village of " + path + " is damaged (" + rec.villageError + "); the village starts afresh",
+             LOG_ERROR, "profiles");
+    damaged = true;
+  }
   if (CurrentProfile().get() == this) {
     HeaderToLive(*data);
     if (G_ProfileVillageHooks.Apply) G_ProfileVillageHooks.Apply(village, *data);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/game_data.h"
+#include "village/village_record.h"
 
 namespace velmora {
 
@@ -27,38 +28,6 @@ inline constexpr int MAX_PROFILES = 5;
 // Files larger than this are not profiles (a full village is a few KB).
 inline constexpr size_t MAX_PROFILE_BYTES = 4u << 20;
 
-// --- the saved village (kept as read until the village screen takes it) ---
-struct TVillagerRecord {
-  int32_t ID = 0, x = 0, y = 0;
-  float speed = 0;
-  std::u16string name;  // UTF-16 code units, as stored
-  int32_t creature_color = 0, Sex = 0, Brainless = 0, hided = 0, unhide_flag = 0;
-  int32_t unhide_time = 0;  // milliseconds remaining when saved
-  int32_t settled = 0, in_da_house = 0;
-  std::string house, sweet_home;  // upgrade names, "" for none
-  bool operator==(const TVillagerRecord&) const = default;
-};
-struct TUpgradeRecord {
-  std::string upgrade_name;
-  int32_t Hide = 0;
-  std::vector<int32_t> CreatureList, LivingCreatureList;
-  bool operator==(const TUpgradeRecord&) const = default;
-};
-struct TTrophyRecord {
-  std::string name;
-  int32_t enabled = 0, hide = 0;
-  bool operator==(const TTrophyRecord&) const = default;
-};
-struct TVillageRecord {
-  int32_t ParaziteDamage = 0;
-  std::vector<TVillagerRecord> villagers;
-  std::vector<TUpgradeRecord> upgrades;
-  std::vector<TTrophyRecord> trophies;
-  int32_t Portal_state = 0;
-  int32_t gate = 0;
-  bool operator==(const TVillageRecord&) const = default;
-};
-
 // One profile file, parsed.
 struct TProfileRecord {
   std::string version;
@@ -66,6 +35,9 @@ struct TProfileRecord {
   bool hasData = true;
   TGameData data;  // the header fields
   TVillageRecord village;
+  // Set when the village record was damaged: it was dropped (the village
+  // starts afresh) and everything before it was read.
+  std::string villageError;
 };
 
 enum class TProfileParse {

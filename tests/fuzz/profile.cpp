@@ -1,6 +1,8 @@
 // Fuzz target: the profile reader. A file either parses whole (and then
 // writes back to the same bytes, trailing bytes and the has-data flag's
-// value aside) or is refused without a half-read record.
+// value aside), parses with its damaged village dropped (the bytes before
+// the village written back the same), or is refused without a half-read
+// record.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,9 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::vector<uint8_t> again = SerializeProfile(rec);
-  Check(again.size() <= size);
   size_t flag = 2 + rec.version.size() + rec.name.size();  // any non-zero has-data byte is written as 1
-  for (size_t i = 0; i < again.size(); ++i) Check(i == flag ? (again[i] != 0) == (data[i] != 0) : again[i] == data[i]);
+  // A damaged village record is dropped: only what comes before it is kept
+  // (the empty village written in its place is 24 bytes).
+  size_t kept = again.size();
+  if (!rec.villageError.empty()) {
+    Check(rec.village == TVillageRecord());
+    Check(again.size() >= 24);
+    kept = again.size() - 24;
+  }
+  Check(kept <= size);
+  for (size_t i = 0; i < kept; ++i) Check(i == flag ? (again[i] != 0) == (data[i] != 0) : again[i] == data[i]);
   TGameData d = rec.data;
   ClampGameData(d);
   Check(d.Island == 1 || d.Island == 2);

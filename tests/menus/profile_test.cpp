@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "content/log.h"
 #include "profile_fixture.h"
 
 namespace velmora {
@@ -89,19 +90,30 @@ TEST(ProfileFormat, HeaderBytesAreLittleEndianAtTheirOffsets) {
   EXPECT_EQ(b[51], 3);                            // Skips
 }
 
-TEST(ProfileFormat, EveryShortenedFileIsRefusedWhole) {
-  std::vector<uint8_t> b = SerializeProfile(FullRecord());
+// Cut short in the header, a file is refused whole; cut short in the
+// village (which comes last), the village is dropped whole and the rest kept.
+TEST(ProfileFormat, EveryShortenedFileLosesNoMoreThanItsVillage) {
+  TProfileRecord full = FullRecord();
+  std::vector<uint8_t> b = SerializeProfile(full);
+  const size_t headerEnd = 10 + 4 + 1 + 37;  // version, name, has-data, header
   for (size_t n = 0; n < b.size(); ++n) {
     TProfileRecord out;
     std::string err;
     TProfileParse res = ParseProfile(b.data(), n, out, err);
-    ASSERT_NE(res, TProfileParse::OK) << "length " << n;
-    EXPECT_FALSE(err.empty());
     EXPECT_TRUE(out.village.villagers.empty() && out.village.trophies.empty()) << "half-read at " << n;
+    if (n < headerEnd) {
+      ASSERT_NE(res, TProfileParse::OK) << "length " << n;
+      EXPECT_FALSE(err.empty());
+    } else {
+      ASSERT_EQ(res, TProfileParse::OK) << "length " << n;
+      EXPECT_FALSE(out.villageError.empty()) << "length " << n;
+      EXPECT_EQ(out.data.Level, full.data.Level);
+      EXPECT_EQ(out.village, TVillageRecord());
+    }
   }
 }
 
-TEST(ProfileFormat, HugeAndNegativeCountsAndLengthsAreRefused) {
+TEST(ProfileFormat, HugeAndNegativeCountsAndLengthsDropTheVillage) {
   TProfileRecord r = FullRecord();
   std::vector<uint8_t> good = SerializeProfile(r);
   // Offset of the villager count: version, name, has-data, header, parasite damage.
@@ -121,7 +133,10 @@ TEST(ProfileFormat, HugeAndNegativeCountsAndLengthsAreRefused) {
     for (int i = 0; i < 4; ++i) b[c.offset + size_t(i)] = uint8_t(uint32_t(c.value) >> (8 * i));
     TProfileRecord out;
     std::string err;
-    EXPECT_EQ(ParseProfile(b.data(), b.size(), out, err), TProfileParse::DAMAGED) << c.offset << " " << c.value;
+    EXPECT_EQ(ParseProfile(b.data(), b.size(), out, err), TProfileParse::OK) << c.offset << " " << c.value;
+    EXPECT_NE(out.villageError.find("village record"), std::string::npos) << out.villageError;
+    EXPECT_EQ(out.village, TVillageRecord());
+    EXPECT_EQ(out.data.Level, r.data.Level);
   }
 }
 
@@ -446,6 +461,42 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
   // that lists as a player.
   TProfile::LoadProfiles();
   EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A profile whose village record is damaged: listed with its progress, the
+// village dropped with a log line, the damaged file kept beside at the next
+// save.
+TEST_F(ProfileFolderTest, ADamagedVillageIsDroppedAndTheRestKept) {
+  ResetLog();
+  LogOpen(dir + "/");
+  std::vector<uint8_t> b = ProfileBytes("Vic", 9, 70);
+  b.resize(b.size() - 10);  // cut inside the village record
+  Put(dir + "/Vic.dat", b);
+  TProfile::LoadProfiles();
+  TProfileRef p = TProfile::SearchByName("vic");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->data->Level, 9);
+  EXPECT_EQ(p->data->Money, 70);
+  EXPECT_TRUE(p->village.trophies.empty());
+  EXPECT_TRUE(p->damaged);
+  LogClose();
+  std::vector<uint8_t> log = Bytes(dir + "/log.xml");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("the village of Vic.dat is damaged"), std::string::npos);
+  ResetLog();
+  ASSERT_TRUE(p->Save());
+  EXPECT_EQ(Bytes(dir + "/Vic.dat.bad"), b);
+  std::vector<uint8_t> now = Bytes(dir + "/Vic.dat");
+  TProfileRecord rec;
+  std::string err;
+  EXPECT_EQ(ParseProfile(now.data(), now.size(), rec, err), TProfileParse::OK);
+  EXPECT_TRUE(rec.villageError.empty());
+  EXPECT_EQ(rec.data.Level, 9);
 }
 
 }  // namespace
