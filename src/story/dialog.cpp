@@ -9,7 +9,7 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
-#include "story/tutorial_pointer.h"
+#include "gui/tutorial_pointer.h"
 
 namespace velmora {
 

@@ -21,7 +21,7 @@
 #include "story/dialog.h"
 #include "story/dialog_printer.h"
 #include "story/dialog_script.h"
-#include "story/tutorial_pointer.h"
+#include "gui/tutorial_pointer.h"
 
 using namespace velmora;
 
@@ -252,20 +252,25 @@ class DialogFlow : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     G_Now = 1000;
-    G_StoryPointerHooks = {};
-    G_StoryPointerHooks.Point = [this](int x, int y, int c) { pointed.push_back({x, y, c}); };
-    G_StoryPointerHooks.Fade = [this] { ++fades; };
+    G_StoryPointer = TTutorialPointer();
     G_DialogsDat.assign(10, "");
   }
   void TearDown() override {
-    G_StoryPointerHooks = {};
+    G_StoryPointer = TTutorialPointer();
     G_DialogsDat.clear();
   }
   struct Point {
     int x, y, circle;
   };
   std::vector<Point> pointed;
-  int fades = 0;
+  int seenPoints = 0;
+  // Notes where the pointer was sent since the last look.
+  void Look() {
+    if (G_StoryPointer.points != seenPoints) {
+      seenPoints = G_StoryPointer.points;
+      pointed.push_back({G_StoryPointer.x, G_StoryPointer.y, G_StoryPointer.circle});
+    }
+  }
   // Runs frames until the current phrase changes or the dialog ends.
   void RunUntilNext(TDialog_& d, int maxFrames = 2000) {
     auto start = d.Phrase;
@@ -319,6 +324,7 @@ TEST_F(DialogFlow, StageOneTutorialPointsAndRelaxedSkipsTheTimePhrase) {
     std::vector<int> seen;
     while (!d->Death) {
       d->NextPhrase();
+      Look();
       if (d->Phrase) seen.push_back(d->Phrase->id);
     }
     std::vector<int> expect = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -335,12 +341,18 @@ TEST_F(DialogFlow, StageOneTutorialPointsAndRelaxedSkipsTheTimePhrase) {
   pointed.clear();
   G_Game->Round = 2;
   auto d2 = TDialog_::Create(1004, nullptr, 45, 145, 300);
-  while (!d2->Death) d2->NextPhrase();
+  while (!d2->Death) {
+    d2->NextPhrase();
+    Look();
+  }
   EXPECT_TRUE(pointed.empty());
   G_Game->Round = 1;
   G_Game->Stage = 17;
   auto d3 = TDialog_::Create(1004, nullptr, 45, 145, 300);
-  while (!d3->Death) d3->NextPhrase();
+  while (!d3->Death) {
+    d3->NextPhrase();
+    Look();
+  }
   ASSERT_EQ(pointed.size(), 1u);
   EXPECT_EQ(pointed[0].x, kPointChute.x);
   EXPECT_EQ(pointed[0].y, kPointChute.y);

@@ -1,4 +1,4 @@
-#include "story/tutorial_pointer.h"
+#include "gui/tutorial_pointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 
 namespace velmora {
 
-TStoryPointerHooks G_StoryPointerHooks;
 TTutorialPointer G_StoryPointer;
 
 void TTutorialPointer::Create(int px, int py, int withCircle) {
@@ -21,6 +20,7 @@ void TTutorialPointer::Create(int px, int py, int withCircle) {
   shown = 1;
   alpha = 0;
   pulse = 0;
+  ++points;
 }
 
 void TTutorialPointer::StartHiding2() {
@@ -95,14 +95,8 @@ void TTutorialPointer::Draw() {
   SetOrigin(ox, oy);
 }
 
-void StoryPointerPoint(int x, int y, int circle) {
-  if (G_StoryPointerHooks.Point) G_StoryPointerHooks.Point(x, y, circle);
-  else G_StoryPointer.Create(x, y, circle);
-}
+void StoryPointerPoint(int x, int y, int circle) { G_StoryPointer.Create(x, y, circle); }
 
-void StoryPointerFade() {
-  if (G_StoryPointerHooks.Fade) G_StoryPointerHooks.Fade();
-  else G_StoryPointer.StartHiding2();
-}
+void StoryPointerFade() { G_StoryPointer.StartHiding2(); }
 
 }  // namespace velmora

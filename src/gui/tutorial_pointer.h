@@ -1,10 +1,9 @@
-// The tutorial pointer the level dialogs steer: an arrow (mirrored for a
-// negative x) with an optional pulsing circle, that fades in when it points
-// and fades out when told. The village installs its own pointer through
-// G_StoryPointerHooks; without it the story draws this one itself.
+// The tutorial pointer: an arrow (mirrored for a negative x) with an
+// optional pulsing circle, that fades in when it points and fades out when
+// told. There is one, G_StoryPointer: the level dialogs steer it, and the
+// village's tutorial steers the same one (it lives here, below both).
 #pragma once
 
-#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -17,6 +16,7 @@ class TTutorialPointer {
   int hiding = 0;
   int shown = 0;  // pointing (not faded out)
   float pulse = 0;
+  int points = 0;  // how many times it was told to point
 
   // Points at (x, y), with the circle when `circle`.
   void Create(int px, int py, int withCircle);
@@ -27,17 +27,10 @@ class TTutorialPointer {
   void Draw();
 };
 
-// The village's pointer, when it installs one (both set or both empty).
-struct TStoryPointerHooks {
-  std::function<void(int x, int y, int circle)> Point;
-  std::function<void()> Fade;
-};
-extern TStoryPointerHooks G_StoryPointerHooks;
-
-// The story's own pointer (used while no hooks are installed).
+// The pointer.
 extern TTutorialPointer G_StoryPointer;
 
-// Points / fades through the hooks or the story's own pointer.
+// Points / fades the pointer.
 void StoryPointerPoint(int x, int y, int circle);
 void StoryPointerFade();
 
