@@ -5,8 +5,9 @@
 // creature hopping along the bottom, an eye that peeks at the pointer, the
 // version, a hint line, the greeting and the link to the player list.
 //
-// Also here: the sign buttons (TPhysButton), the logo, the creature, the
-// zeppelin and the new-game choice TGameSelect (normal, relaxed or a level).
+// The signs are in phys_button.h, the logo, creature and zeppelin in
+// menu_decor.h, the fade in main_menu_updater.h and the new-game choice in
+// game_select.h; the menu's input and actions are in main_menu_input.cpp.
 #pragma once
 
 #include <memory>
@@ -14,110 +15,15 @@
 #include <vector>
 
 #include "content/anim_image.h"
-#include "gui/button_widget.h"
-#include "gui/dialog_static.h"
 #include "gui/hyper_link.h"
+#include "menus/main_menu_updater.h"
+#include "menus/menu_decor.h"
+#include "menus/phys_button.h"
 #include "physics/phys_engine.h"
 #include "platform/image.h"
 #include "shell/widget.h"
 
 namespace velmora {
-
-class TMainMenu;
-
-// Air drag of the menu scene: the share of its speed a particle keeps each
-// step. Without it a rope pendulum would swing for minutes.
-constexpr float kMenuAirDrag = 0.98f;
-
-// Below this speed (pixels per step) a particle stops: low, so that the
-// pointer's gentle push is not swallowed.
-constexpr float kMenuStopLimit = 0.03f;
-
-// Settings of the menu scene that its file does not carry (the stop limit).
-void PrepareMenuPhysics(TPhysEngine& physics);
-// One step of the menu scene: the engine's step, then the air drag on every
-// free particle.
-void MenuPhysicsStep(TPhysEngine& physics, float dt);
-
-// A sign hanging from a rope, drawn as a textured quad over its corner
-// particles and hit-tested through the squares of its particles' radii.
-class TPhysButton {
- public:
-  int ID = 0;
-  float x = 0, y = 0;
-  int isDown = 0, isOver = 0, wasOver = 0;
-  int Hit = 0;  // 1 pressed here, 2 held here
-  TImageRef Anim;  // strip: 0 normal, 1 hover, 2 pressed
-  TPhysGroupRef Group;
-  TPhysParticleRef Center, UpLeft, UpRight, DownLeft, DownRight;
-  float OverAlphaSpeed = 0.1f;
-  float OverAlpha = 0;
-
-  void Update(float dt);
-  void Draw();
-  // True when (px, py) lies within +-radius of one of the group's particles.
-  bool Contains(float px, float py) const;
-  // The four drawn corners (x, y pairs: up-left, up-right, down-right,
-  // down-left), scaled 1.3 about (Center.x, Center.y - 5).
-  std::vector<float> Quad() const;
-};
-using TPhysButtonRef = std::shared_ptr<TPhysButton>;
-
-class TPhysLogo {
- public:
-  TImageRef Img;
-  TPhysGroupRef Group;
-  float startX = 190, startY = -10;
-  float currentX = 190, currentY = -10;
-  float angle = 0, speed = 1.5f, radius = 2.0f;
-  void Update(float dt);
-  void Draw();
-};
-
-// The creature hopping across the bottom of the title screen.
-class TMenuCreature {
- public:
-  TImageRef img;  // strip "IMAGE_GUI_DIALOG_REDRICE_BIG"
-  int Blink = 0, BlinkTime = 0, BlinkLifeTime = 200, NextBlink = 0;
-  float def_jump_impulse = -3.3f, def_g_force = 0.13f;
-  float x = 0, y = 565, scale = 1;
-  float jump_h = 0, jump_impulse = 0, g_force = 0;
-  int jump_state = 0;  // 0 standing, 1 take-off, 2 in the air
-  float jump_scale = 1, scale_dy = 0, dx = 1.6f;
-  int jumps_num = 5, jumps = 0;
-  int birth = 0, jump_back = 0;
-  int frame = 5, frame_upd = 0, frame_time = 100;
-  int death = 0, Stop = 0, StopTime = 3000, face_state = 0;
-
-  static std::shared_ptr<TMenuCreature> Create();
-  void TakeOff();
-  void Update(float dt);
-  void Draw();
-};
-
-class TMenuZeppelin {
- public:
-  TImageRef img;
-  float x = 0, y = 0, start_y = 0, radius = 0, dx = 0, dy = 0, angle = 0;
-  int death = 0;
-  float scale = 1;
-  static std::shared_ptr<TMenuZeppelin> Create();
-  void Update(float dt);
-  void Draw();
-};
-
-class TMainMenuUpdater {
- public:
-  TMainMenu* menu = nullptr;
-  int state = 0;  // 0 idle, 1 showing, 2 hiding
-  int Death = 0;
-  void StartShow();
-  void StartHiding();
-  void Update(float dt);
-  int IsDeath() const { return Death; }
-  int IsHiding() const { return state == 2; }
-  int IsShowing() const { return state == 1; }
-};
 
 class TMainMenu : public TWidget {
  public:
@@ -178,45 +84,13 @@ class TMainMenu : public TWidget {
   void DrawRopes();
   void UpdateCreatures(float dt);
   void ActOnPressed();
-  int quitBoxOpen_ = 0;
+  // Where the menu's 800-wide scene starts in the virtual screen.
+  static float SceneX();
 };
 
 using TMainMenuRef = std::shared_ptr<TMainMenu>;
 
 // The kept title screen (made on first use).
 TMainMenuRef MainMenuScreen();
-
-// What the new-game choice sends the world map when normal or relaxed was
-// picked there (the map erases the progress and starts a new campaign).
-constexpr int kMapNewGameFromSelect = 1002;
-
-// The new-game choice: normal, relaxed, or the level select.
-class TGameSelect : public TDialogStatic {
- public:
-  static constexpr int BUTTON_NORMAL_ID = 1, BUTTON_RELAXED_ID = 2, BUTTON_LEVEL_ID = 3, BUTTON_CROSS_ID = 4;
-  TButtonWidgetRef BUTTON_NORMAL, BUTTON_RELAXED, BUTTON_LEVEL, BUTTON_CROSS;
-  int MainMenu = 1;  // opened from the main menu (0: from the map)
-  TListenerRef Owner;  // the screen that opened it
-
-  TGameSelect() { SlideSound = 1; }
-  void AddedToManager() override;
-  void RemovedFromManager() override;
-  void DePress(int code) override;
-
- protected:
-  void PlaceButtons() override;
-  void HandleKeys() override;
-  void DeliverResult() override;
-
- private:
-  bool removed_ = false;
-};
-
-// Opens the new-game choice over `owner` (the main menu or the map).
-std::shared_ptr<TGameSelect> ShowGameSelect(int fromMainMenu, const TWidgetRef& owner);
-
-// Starts a new campaign at level 1 in the mode of G_Game: the intro comic
-// when it is installed, else level 1 itself.
-void StartNewCampaign();
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "gui/gui_faces.h"
 #include "gui/message_box.h"
 #include "menus/level_select.h"
+#include "menus/game_select.h"
 #include "menus/main_menu.h"
 #include "menus/menus_install.h"
 #include "menus/profile.h"
