@@ -131,6 +131,9 @@ void TInputBox2::PlaceButtons() {
 void TInputBox2::HandleKeys() {
   UpdateEntry();
   const int enter = KeyHit(KEY_ENTER);
+  // This box cannot be cancelled, but Escape pressed into it is still its
+  // own: left unread, the screen below would take it once the box closes.
+  KeyHit(KEY_ESCAPE);
   if (Settled() && enter) DePress(Button_OK_ID);
 }
 

@@ -260,6 +260,9 @@ void TMainMenu::Update(float dt) {
     // while they are up).
     UserInputEnabled = 1;
     NameBoxOpen = 0;
+    // An Escape pressed to the dialog that covered the menu is not a
+    // question for the menu.
+    KeyHit(KEY_ESCAPE);
     RefreshGreeting();
     ShowTexts(1);
   }

@@ -7,11 +7,14 @@ namespace velmora {
 
 namespace {
 
+// The screen fade lives in the visuals list, which the menu updates once a
+// frame: the updater only starts it and watches it.
 void EnsureFadeObject() {
   if (!G_Fade) {
     G_Fade = std::make_shared<TFade>();
     G_Fade->Constant = 1;
   }
+  if (!G_VisualsList.Contains(G_Fade.get())) AddVisual(G_Fade);
 }
 
 }  // namespace
@@ -30,9 +33,8 @@ void TMainMenuUpdater::StartHiding() {
   Death = 0;
 }
 
-void TMainMenuUpdater::Update(float dt) {
+void TMainMenuUpdater::Update(float) {
   if (!G_Fade || state == 0) return;
-  G_Fade->Update(dt);
   if (state == 1 && G_Fade->alpha <= 0) state = 0;
   if (state == 2 && G_Fade->alpha >= 1) Death = 1;
 }

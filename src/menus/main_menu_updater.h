@@ -9,6 +9,7 @@ class TMainMenuUpdater {
   int Death = 0;
   void StartShow();
   void StartHiding();
+  // Watches the fade (the visuals list steps it, once a frame).
   void Update(float dt);
   int IsDeath() const { return Death; }
   int IsHiding() const { return state == 2; }

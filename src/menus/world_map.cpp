@@ -36,11 +36,14 @@ constexpr float kPi = 3.14159265f;
 float Rad(float d) { return d * kPi / 180.0f; }
 
 
+// The screen fade lives in the visuals list, which the map updates once a
+// frame.
 void EnsureFade() {
   if (!G_Fade) {
     G_Fade = std::make_shared<TFade>();
     G_Fade->Constant = 1;
   }
+  if (!G_VisualsList.Contains(G_Fade.get())) AddVisual(G_Fade);
 }
 
 }  // namespace
@@ -308,7 +311,6 @@ void TMapMode::Update(float dt) {
   TWidgetRef keep = shared_from_this();
   UpdateMusic(dt);
   if (Updater) Updater->Update(dt);
-  if (G_Fade) G_Fade->Update(dt);
   for (const auto& i : {Island1, Island2, BackIsland1, BackIsland2})
     if (i) i->Update(dt);
   TVisuals::UpdateVisuals(dt);

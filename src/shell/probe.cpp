@@ -80,6 +80,8 @@ void WriteProbe(const char* event) {
   line += ",\"fade_alpha\":" + JsonNumber(G_WidgetManager.fade_alpha);
   // The darkening veil over the still picture while the game is suspended.
   line += ",\"pause_veil\":" + JsonNumber(G_Suspended && G_Fade ? G_Fade->alpha : 0.0f);
+  // The black screen fade of the screens (1 black, 0 clear).
+  line += ",\"screen_fade\":" + JsonNumber(G_Fade ? G_Fade->alpha : 0.0f);
   line += ",\"sound_on\":" + std::to_string(G_SoundOn);
   line += ",\"virtual_width\":" + std::to_string(G_VirtualWidth);
   for (auto& [name, fn] : g_probeFields) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,15 @@ struct TRun {
   int status = -1;
   std::string log;
   std::vector<std::string> screens;  // the probe's screen, frame by frame
+  std::vector<std::string> probe;    // the probe lines, frame by frame
+  // A number field of the probe at `frame` (NaN when missing).
+  double Field(int frame, const std::string& key) const {
+    if (frame < 1 || frame > (int)probe.size()) return std::nan("");
+    const std::string& l = probe[frame - 1];
+    size_t i = l.find("\"" + key + "\":");
+    if (i == std::string::npos) return std::nan("");
+    return std::strtod(l.c_str() + i + key.size() + 3, nullptr);
+  }
 };
 
 class MenusE2E : public ::testing::Test {
@@ -79,6 +89,7 @@ class MenusE2E : public ::testing::Test {
     for (std::string line; std::getline(probe, line);) {
       size_t i = line.find("\"screen\":");
       if (i == std::string::npos) continue;
+      r.probe.push_back(line);
       size_t a = line.find_first_not_of(' ', i + 9);
       std::string v = line.substr(a, line.find_first_of(",}", a) - a);
       if (!v.empty() && v[0] == '"') v = v.substr(1, v.size() - 2);
@@ -111,6 +122,34 @@ TEST_F(MenusE2E, FirstStartToTheFirstLevel) {
   EXPECT_TRUE(fs::exists(dir / "user" / "ann.dat") || fs::exists(dir / "user" / "Ann.dat"));
   const std::string end = Screen(r, 410);
   EXPECT_TRUE(end == "comics" || end == "game") << end;
+}
+
+// An Escape typed into the first player's name box belongs to the box: the
+// menu behind it does not ask the quit question once the name is taken.
+TEST_F(MenusE2E, EscapeTypedIntoTheNameBoxStaysThere) {
+  TRun r = Run("frame 70 key 65\nframe 72 key 27\nframe 74 key 78\nframe 80 key 13\n", 160);
+  EXPECT_EQ(Screen(r, 150), "main_menu");
+  EXPECT_EQ(r.Field(150, "players"), 1);
+  EXPECT_EQ(r.Field(150, "modal"), 0) << "a question popped up after the name box";
+}
+
+// The screen fades take their own pace: the menu fades in at 0.05 and out
+// at 0.1 a frame, the map in at 0.038 (the fade is stepped once a frame).
+TEST_F(MenusE2E, ScreenFadesTakeTheirPace) {
+  WriteProfile(5);
+  TRun r = Run(Click(60, 250, 262), 160);  // Play: out of the menu, into the map
+  ASSERT_GE(r.probe.size(), 150u);
+  // The step of the fade between two frames in the middle of a run of it.
+  auto step = [&](const std::string& screen, int start) {
+    for (int f = start; f < (int)r.probe.size(); ++f) {
+      const double a = r.Field(f, "screen_fade"), b = r.Field(f + 1, "screen_fade");
+      if (Screen(r, f) == screen && Screen(r, f + 1) == screen && a > 0 && a < 1 && b > 0 && b < 1) return b - a;
+    }
+    return std::nan("");
+  };
+  EXPECT_NEAR(step("main_menu", 1), -0.05, 1e-3);  // in
+  EXPECT_NEAR(step("main_menu", 61), 0.1, 1e-3);   // out after Play
+  EXPECT_NEAR(step("map", 61), -0.038, 1e-3);      // the map in
 }
 
 TEST_F(MenusE2E, EscapeAsksBeforeQuitting) {
