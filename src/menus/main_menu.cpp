@@ -129,6 +129,7 @@ void TMainMenu::Load() {
   Sky = GuiImage("IMAGE_SKY");
   Bon = GuiImage("IMAGE_MAINMENU_BON");
   LogoRope = GuiImage("IMAGE_MAINMENU_LOGO_ROPE");
+  Plate = GuiImage("IMAGE_MAINMENU_PLATE");
   TPolyAnim::Load("data/img/gui/main_menu/main_menu_anim.xml");
 
   HelpText = " ";
@@ -381,7 +382,7 @@ void TMainMenu::Draw() {
   DrawRopes();
   for (auto& b : Buttons) b->Draw();
   Logo.Draw();
-  if (Eye && Eye->Image) DrawImage(Eye->Image, 713, 542, std::min(Eye->Frame, Eye->Image->Frames() - 1));
+  if (Eye && Eye->Image) DrawImage(Eye->Image, kEyeX, kEyeY, std::min(Eye->Frame, Eye->Image->Frames() - 1));
   for (auto& c : Creatures) c->Draw();
   // The front layers are swaying pieces of the scene picture itself: drawn
   // in its own colours (a grey tint would show them as dark patches).
@@ -390,23 +391,26 @@ void TMainMenu::Draw() {
   if (LogoPortal) DrawImage(LogoPortal, 10, 590.0f - LogoPortal->Height());
   {
     TGraphicsStateGuard g2;
-    TImageFontRef help = GuiFont("FONT_HELP");
-    SetImageFont(help);
-    SetColor(240, 240, 240);
-    DrawText(G_VersionText, 790 - TextWidth(G_VersionText), 575);
-    // The hint and the greeting, centred under the signs. A sign's hint
-    // takes the greeting's place while the pointer is on the sign (the two
-    // would overlap), and gets the width to stay on one line.
-    SetColor(255, 255, 255);
+    // The version in the bottom-left corner, in ink on the sand (the
+    // bottom-right corner is the peeking creature's).
+    SetImageFont(GuiFont("FONT_HELP"));
+    SetColor(0x4A, 0x35, 0x20);
+    DrawText(G_VersionText, kVersionX, kVersionY);
+    // The hint and the greeting, centred under the signs on their plate. A
+    // sign's hint takes the greeting's place while the pointer is on the
+    // sign (the two would overlap), and gets the width to stay on one line.
     const bool hint = HelpVisible && HelpText.find_first_not_of(' ') != std::string::npos;
+    const bool greeting = UserVisible && UserText.find_first_not_of(' ') != std::string::npos;
+    if (Plate && (hint || greeting)) DrawImage(Plate, kPlateX, kPlateY);
+    SetColor(255, 255, 255);
     if (hint) {
       SetImageFont(GuiFont("FONT_HI"));
       if (IsFallbackFont(GetImageFont())) SetColor(0xFF, 0xF4, 0xD6);
       DrawTextWrapped(100, 490, HelpText, 600, 1, 1);
     } else if (UserVisible && !UserText.empty()) {
       SetImageFont(GuiFont("FONT_POPUP"));
-      SetColor(255, 255, 255);
-      DrawTextWrapped(250, 500, UserText, 300, 1, 1);
+      SetColor(0xFF, 0xF4, 0xD6);
+      DrawTextWrapped(250, 502, UserText, 300, 1, 1);
     }
   }
   if (G_Fade) G_Fade->Draw();

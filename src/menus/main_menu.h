@@ -30,6 +30,11 @@ class TMainMenu : public TWidget {
   static constexpr int Button_START_ID = 1, Button_OPTIONS_ID = 2, Button_SCORES_ID = 3, Button_QUIT_ID = 4,
                        Button_LEVEL_ID = 5, USER_LINK_ID = 6;
   static constexpr int QUIT_YES = 15001, QUIT_NO = 15002;
+  // Where the version text and the greeting's plate go in the scene.
+  static constexpr float kVersionX = 80, kVersionY = 577;
+  static constexpr float kPlateX = 240, kPlateY = 494;
+  // The creature peeking from the bottom-right corner.
+  static constexpr float kEyeX = 713, kEyeY = 542;
 
   std::shared_ptr<TPhysEngine> Physics;
   TForceRef Force;
@@ -38,6 +43,7 @@ class TMainMenu : public TWidget {
   THyperLinkRef UserLink;
   TPhysLogo Logo;
   TImageRef LogoPortal, Layer, Rope, LogoRope, Light, Bon, Sky;
+  TImageRef Plate;  // under the greeting and the player link
   TPhysButtonRef SelectedButton, SelectedButtonOld;
   int CloudGenTime = 0, CloudGenSpeed = 3000;
   std::string HelpText, UserText;

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "menus/profile.h"
+#include "platform/pixmap.h"
 
 namespace velmora {
 namespace {
@@ -122,6 +125,39 @@ TEST_F(MenusE2E, FirstStartToTheFirstLevel) {
   EXPECT_TRUE(fs::exists(dir / "user" / "ann.dat") || fs::exists(dir / "user" / "Ann.dat"));
   const std::string end = Screen(r, 410);
   EXPECT_TRUE(end == "comics" || end == "game") << end;
+}
+
+// Relative luminance of a pixel (sRGB, 0..1).
+double Luminance(uint32_t c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin((c >> 16) & 255) + 0.7152 * lin((c >> 8) & 255) + 0.0722 * lin(c & 255);
+}
+
+// The contrast ratio of the letters in a box of a grab against the ground
+// they stand on: the brightest 4 % of the pixels against the median.
+double TextContrast(const TPixmapRef& img, int x0, int y0, int x1, int y1) {
+  std::vector<double> l;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) l.push_back(Luminance(img->ReadPixel(x, y)));
+  std::sort(l.begin(), l.end());
+  double top = 0;
+  const size_t n = std::max<size_t>(1, l.size() / 25);
+  for (size_t i = l.size() - n; i < l.size(); ++i) top += l[i] / n;
+  return (top + 0.05) / (l[l.size() / 2] + 0.05);
+}
+
+// The greeting under the signs reads clearly: its letters stand out from
+// their ground at the ratio asked of body text (4.5 : 1).
+TEST_F(MenusE2E, TheGreetingReads) {
+  WriteProfile(5);
+  TRun r = Run("frame 20 move 400 130\nframe 100 grab " + (dir / "menu.png").string() + "\n", 110);
+  auto img = TPixmap::Load((dir / "menu.png").string());
+  ASSERT_NE(img, nullptr);
+  EXPECT_GE(TextContrast(img, 262, 502, 538, 550), 4.5);  // "Hello, Ann!" and the line under it
+  EXPECT_GE(TextContrast(img, 300, 562, 500, 588), 4.5);  // the link to the player list
 }
 
 // An Escape typed into the first player's name box belongs to the box: the

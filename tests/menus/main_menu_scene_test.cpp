@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "content/data_file.h"
 #include "core/stream.h"
@@ -17,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "shell/widget.h"
+#include "../../tools/datagen/menu_scene.h"
 
 namespace velmora {
 namespace {
@@ -114,6 +117,59 @@ TEST(MainMenuScene, PointerPushMovesASign) {
     moved = std::max(moved, std::hypot(c->x - x0, c->y - y0));
   }
   EXPECT_GT(moved, 5.0f) << "the sign should swing visibly";
+}
+
+// What the title screen shows keeps apart: the huts of the scene picture stay
+// below the signs however far the pointer swings them, and the version, the
+// greeting's plate and the peeking creature each keep their own corner.
+TEST(MainMenuScene, ItsPiecesKeepApart) {
+  auto e = LoadMenuWorld();
+  if (!e) GTEST_SKIP() << "no generated data set at " << DataRoot();
+  for (int i = 0; i < 300; ++i) MenuPhysicsStep(*e, 1);
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  constexpr float kSwing = 20;  // how far a pushed sign swings out of its rest place
+  std::vector<Box> signs, huts;
+  for (const char* g : {"button_start", "button_options", "button_scores", "button_quit"}) {
+    TPhysButton b;
+    b.Group = TPhysEngine_Group::Find(g, e.get());
+    b.Center = TPhysEngine_Particle::Find(b.Group, "center");
+    b.UpLeft = TPhysEngine_Particle::Find(b.Group, "particle(1)");
+    b.UpRight = TPhysEngine_Particle::Find(b.Group, "particle(2)");
+    b.DownLeft = TPhysEngine_Particle::Find(b.Group, "particle(3)");
+    b.DownRight = TPhysEngine_Particle::Find(b.Group, "particle(4)");
+    std::vector<float> q = b.Quad();
+    ASSERT_EQ(q.size(), 8u) << g;
+    Box s{g, q[0], q[1], q[0], q[1]};
+    for (int i = 0; i < 4; ++i) {
+      s.x0 = std::min(s.x0, q[2 * i]);
+      s.x1 = std::max(s.x1, q[2 * i]);
+      s.y0 = std::min(s.y0, q[2 * i + 1]);
+      s.y1 = std::max(s.y1, q[2 * i + 1]);
+    }
+    signs.push_back({s.name, s.x0 - kSwing, s.y0 - kSwing, s.x1 + kSwing, s.y1 + kSwing});
+  }
+  for (const auto& h : datagen::kMenuHuts) {
+    const float roof = float(h.y + h.s * datagen::kHutRoofTop);
+    huts.push_back({"hut " + std::to_string(h.kind), float(h.x - h.s / 2), roof, float(h.x + h.s / 2),
+                    float(h.y + h.s * 0.9)});
+  }
+  const Box eye{"creature", TMainMenu::kEyeX, TMainMenu::kEyeY, TMainMenu::kEyeX + 64, TMainMenu::kEyeY + 64};
+  const Box plate{"plate", TMainMenu::kPlateX, TMainMenu::kPlateY, TMainMenu::kPlateX + 320, TMainMenu::kPlateY + 100};
+  // Room for a version text of up to a dozen characters.
+  const Box version{"version", TMainMenu::kVersionX, TMainMenu::kVersionY, TMainMenu::kVersionX + 110,
+                    TMainMenu::kVersionY + 18};
+  for (const auto& h : huts) {
+    for (const auto& s : signs) EXPECT_FALSE(h.Meets(s)) << h.name << " under " << s.name;
+    for (const Box* o : {&eye, &plate, &version}) EXPECT_FALSE(h.Meets(*o)) << h.name << " and the " << o->name;
+  }
+  EXPECT_FALSE(version.Meets(eye));
+  EXPECT_FALSE(version.Meets(plate));
+  EXPECT_FALSE(plate.Meets(eye));
+  for (const auto& s : signs) EXPECT_FALSE(plate.Meets(s)) << s.name;
 }
 
 // The title screen itself, on the still signs it makes when the scene file

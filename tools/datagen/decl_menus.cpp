@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decl_util.h"
+#include "menu_scene.h"
 
 namespace velmora::datagen {
 
@@ -259,8 +260,7 @@ void PaintMenuLayer(cairo_t* cr, int, int w, int h) {
   cairo_curve_to(cr, 480, 490, 460, 540, 470, h);
   cairo_close_path(cr);
   ShadedFill(cr, Hex(0xE6C48A), 330, 450, 190, 150, 0);
-  struct Spot { int kind; double x, y, s; };
-  for (auto sp : {Spot{0, 120, 360, 130}, {3, 560, 350, 150}, {1, 250, 400, 110}, {2, 660, 420, 120}}) {
+  for (const MenuHut& sp : kMenuHuts) {
     cairo_save(cr);
     cairo_translate(cr, sp.x - sp.s / 2, sp.y);
     HutPainter(sp.kind, false)(cr, 0, int(sp.s), int(sp.s));
@@ -321,6 +321,16 @@ void DeclareMenus(Manifest& m) {
   for (auto [id, cap] : {std::pair{"START", "Play"}, {"OPTIONS", "Options"}, {"SCORES", "Scores"}, {"QUIT", "Quit"}})
     m.Image(std::string("IMAGE_MAINMENU_BUTTON_") + id, M, mm + "button_" + Lower(id) + ".png", 220, 80).Strip(3)
         .Paint(ButtonPainter(cap));
+  // The plate under the greeting and the link to the player list: dark wood
+  // glazed over the sand, so that the cream letters read on it.
+  m.Image("IMAGE_MAINMENU_PLATE", M, mm + "plate.png", 320, 100).Paint([](cairo_t* cr, int, int w, int h) {
+    RoundRect(cr, 3, 3, w - 6, h - 6, 18);
+    cairo_set_source_rgba(cr, 0x3A / 255.0, 0x24 / 255.0, 0x12 / 255.0, 0.74);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0x8A / 255.0, 0x5A / 255.0, 0x2B / 255.0, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  });
   m.Image("IMAGE_MAINMENU_EYE", M, mm + "eye.png", 64, 64).Strip(8, 90).Paint(PaintMenuEye);
   m.Image("IMAGE_GUI_DIALOG_REDRICE_BIG", M, mm + "redrice_big.png", 120, 120).Strip(10, 100)
       .Paint([](cairo_t* cr, int f, int w, int h) {

@@ -90,13 +90,13 @@ void DeclarePolyAnims(Manifest& m) {
          File({Poly(snow, 0, Sway(560, 300, 660, 400, 1.5, 1.0, 0)),
                Poly(snow, 1, Sway(900, 430, 1020, 540, 2.0, 1.3, 80))}));
 
-  // Main menu scene at the origin; layers 0 and 1 between the clouds, 2 and 3 in front.
+  // Main menu scene at the origin; layers 0 and 1 between the clouds. The
+  // front layers stay empty: a piece of the picture swaying in front of the
+  // picture itself shows as a doubled patch over the village.
   Placed menu{"IMAGE_MAINMENU_LAYER", 0, 0, 800, 600};
   m.File("data/img/gui/main_menu/main_menu_anim.xml",
          File({Poly(menu, 0, Band(100, 330, 700, 390, 2, 1.4, 0)),
-               Poly(menu, 1, Sway(200, 380, 320, 470, 2.5, 1.1, 45)),
-               Poly(menu, 2, Sway(520, 400, 640, 480, 2.0, 1.3, 200)),
-               Poly(menu, 3, Sway(360, 430, 440, 500, 1.5, 0.9, 300))}));
+               Poly(menu, 1, Sway(200, 380, 320, 470, 2.5, 1.1, 45))}));
 }
 
 }  // namespace velmora::datagen
