@@ -609,7 +609,6 @@ void TGame::Update(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   LastDt = dt;
   ResolveOutcome();
-  UpdateMusic(dt);
   TVisuals::UpdateVisuals(dt);
   if (!LoadFailed) {
     TBlock::UpdateBlocks(dt);

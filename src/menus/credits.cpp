@@ -72,7 +72,6 @@ void TCredits::Close() {
 
 void TCredits::Update(float dt) {
   if (closed_) return;
-  UpdateMusic(dt);
   bool any = G_Mouse.Bt1Hit || G_Mouse.Bt2Hit;
   for (int vk = 1; vk <= 191 && !any; ++vk) any = KeyDown(vk) != 0;
   if (any) StartHiding();

@@ -74,7 +74,6 @@ void TGameComplete::Finish() {
 
 void TGameComplete::Update(float dt) {
   if (finished_) return;
-  UpdateMusic(dt);
   if (!hiding && Fade->alpha <= 0 && (G_Mouse.Bt1Hit || G_Mouse.Bt2Hit)) StartHiding();
   Fade->Update(dt);
   if (hiding && Fade->alpha >= 1) Finish();

@@ -246,7 +246,6 @@ void TMainMenu::UpdateCreatures(float dt) {
 void TMainMenu::Update(float dt) {
   if (!Visible) return;
   TWidgetRef keep = shared_from_this();
-  UpdateMusic(dt);
   MainMenuUpdater.Update(dt);
   const bool hasProfile = MenuHasProfile();
   if (!hasProfile) {

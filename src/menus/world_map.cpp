@@ -309,7 +309,6 @@ void TMapMode::UserInput() {
 void TMapMode::Update(float dt) {
   if (!Visible) return;
   TWidgetRef keep = shared_from_this();
-  UpdateMusic(dt);
   if (Updater) Updater->Update(dt);
   for (const auto& i : {Island1, Island2, BackIsland1, BackIsland2})
     if (i) i->Update(dt);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -307,7 +308,14 @@ std::mutex g_mutex;
 TVoice g_voices[kSlots];
 uint32_t g_genCounter = 0;
 SDL_AudioDeviceID g_device = 0;
-std::vector<int32_t> g_acc;
+std::vector<float> g_acc;
+float g_masterGain = MIX_MASTER_GAIN;
+float g_limiterEnv = 0;  // the limiter's peak follower (linear)
+
+// The capture: the file, the frames written so far.
+FILE* g_capture = nullptr;
+FILE* g_cues = nullptr;
+int64_t g_captureFrames = 0;
 
 TChannel MakeHandle(int slot, uint32_t gen) { return (gen << 8) | (uint32_t)(slot + 1); }
 
@@ -363,7 +371,9 @@ inline void Gains(const TVoice& v, float& gl, float& gr) {
   gr = vol * (pan < 0 ? 1 + pan : 1);
 }
 
-void MixSound(TVoice& v, int32_t* acc, int frames) {
+constexpr float kFromS16 = 1.0f / 32768.0f;
+
+void MixSound(TVoice& v, float* acc, int frames) {
   const int16_t* s = v.sound->samples.data();
   uint64_t total = (uint64_t)v.sound->Frames();
   if (total == 0) {
@@ -372,6 +382,8 @@ void MixSound(TVoice& v, int32_t* acc, int frames) {
   }
   float gl, gr;
   Gains(v, gl, gr);
+  gl *= kFromS16;
+  gr *= kFromS16;
   uint64_t step = (uint64_t)(std::max(v.rate, 0.001f) * 4294967296.0);
   uint64_t end = total << 32;
   for (int i = 0; i < frames; ++i) {
@@ -383,23 +395,25 @@ void MixSound(TVoice& v, int32_t* acc, int frames) {
       v.pos %= end;
     }
     uint64_t f = v.pos >> 32;
-    int l = s[2 * f], r = s[2 * f + 1];
+    float l = s[2 * f], r = s[2 * f + 1];
     if (step != (1ull << 32)) {
       uint64_t g = f + 1 < total ? f + 1 : (v.loop ? 0 : f);
       float t = (float)(v.pos & 0xFFFFFFFFu) / 4294967296.0f;
-      l = (int)(l + (s[2 * g] - l) * t);
-      r = (int)(r + (s[2 * g + 1] - r) * t);
+      l += (s[2 * g] - l) * t;
+      r += (s[2 * g + 1] - r) * t;
     }
-    acc[2 * i] += (int32_t)(l * gl);
-    acc[2 * i + 1] += (int32_t)(r * gr);
+    acc[2 * i] += l * gl;
+    acc[2 * i + 1] += r * gr;
     v.pos += step;
   }
 }
 
-void MixMusic(TVoice& v, int32_t* acc, int frames) {
+void MixMusic(TVoice& v, float* acc, int frames) {
   TMusicDecoder& m = *v.music;
   float gl, gr;
   Gains(v, gl, gr);
+  gl *= kFromS16;
+  gr *= kFromS16;
   double step = (double)m.rate / MIX_RATE * std::max(v.rate, 0.001f);
   for (int i = 0; i < frames; ++i) {
     while (m.pos >= (double)m.frames) {
@@ -411,13 +425,59 @@ void MixMusic(TVoice& v, int32_t* acc, int frames) {
       }
     }
     size_t f = (size_t)m.pos;
-    acc[2 * i] += (int32_t)(m.buf[2 * f] * gl);
-    acc[2 * i + 1] += (int32_t)(m.buf[2 * f + 1] * gr);
+    acc[2 * i] += m.buf[2 * f] * gl;
+    acc[2 * i + 1] += m.buf[2 * f + 1] * gr;
     m.pos += step;
   }
 }
 
+// The master stage over `frames` stereo frames of the float sum: gain, soft
+// limiter, conversion to 16 bit. Below the knee a sample passes unchanged;
+// above it the level of the loudest recent peak (both sides linked) is
+// bent under the ceiling, so the output stays below full scale whatever the
+// voices add up to. The caller holds g_mutex.
+void MasterStage(const float* acc, int16_t* out, int frames) {
+  const float release = std::exp(-1.0f / (MIX_LIMIT_RELEASE_S * MIX_RATE));
+  const float room = MIX_LIMIT_CEILING - MIX_LIMIT_KNEE;
+  for (int i = 0; i < frames; ++i) {
+    float l = acc[2 * i] * g_masterGain, r = acc[2 * i + 1] * g_masterGain;
+    if (!std::isfinite(l)) l = 0;
+    if (!std::isfinite(r)) r = 0;
+    float a = std::max(std::fabs(l), std::fabs(r));
+    g_limiterEnv = a >= g_limiterEnv ? a : a + (g_limiterEnv - a) * release;
+    if (g_limiterEnv > MIX_LIMIT_KNEE) {
+      float level = MIX_LIMIT_KNEE + room * std::tanh((g_limiterEnv - MIX_LIMIT_KNEE) / room);
+      float g = level / g_limiterEnv;
+      l *= g;
+      r *= g;
+    }
+    out[2 * i] = (int16_t)std::clamp(std::lround(l * 32768.0f), -32768L, 32767L);
+    out[2 * i + 1] = (int16_t)std::clamp(std::lround(r * 32768.0f), -32768L, 32767L);
+  }
+}
+
 void AudioCallback(void*, Uint8* stream, int len) { Mix((int16_t*)stream, len / 4); }
+
+void PutLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (uint8_t)(v >> (8 * i));
+}
+
+// The 44-byte header of a 16-bit stereo WAV file holding `frames` frames.
+void WavHeader(uint8_t h[44], int64_t frames) {
+  uint32_t data = (uint32_t)std::min<int64_t>(frames * 4, 0xFFFFFFF0ll - 36);
+  std::memcpy(h, "RIFF", 4);
+  PutLe32(h + 4, 36 + data);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  PutLe32(h + 16, 16);
+  h[20] = 1, h[21] = 0;  // PCM
+  h[22] = 2, h[23] = 0;  // stereo
+  PutLe32(h + 24, MIX_RATE);
+  PutLe32(h + 28, MIX_RATE * 4);
+  h[32] = 4, h[33] = 0;
+  h[34] = 16, h[35] = 0;
+  std::memcpy(h + 36, "data", 4);
+  PutLe32(h + 40, data);
+}
 
 }  // namespace
 
@@ -499,7 +559,7 @@ void CloseAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOpen() { return g_device != 0; }
+bool AudioOpen() { return g_device != 0 || g_capture != nullptr; }
 
 // ---- channels -------------------------------------------------------------------
 
@@ -604,8 +664,8 @@ void Mix(int16_t* out, int frames) {
   if (!out || frames <= 0) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_acc.size() < (size_t)frames * 2) g_acc.resize((size_t)frames * 2);
-  int32_t* acc = g_acc.data();
-  std::fill(acc, acc + (size_t)frames * 2, 0);
+  float* acc = g_acc.data();
+  std::fill(acc, acc + (size_t)frames * 2, 0.0f);
   for (auto& v : g_voices) {
     if (!v.active || v.paused) continue;
     if (v.music)
@@ -615,9 +675,81 @@ void Mix(int16_t* out, int frames) {
     else
       v.active = false;
   }
-  for (int i = 0; i < frames * 2; ++i) out[i] = (int16_t)std::clamp(acc[i], -32768, 32767);
+  MasterStage(acc, out, frames);
 }
 
-void ResetAudio() { StopAllChannels(); }
+void SetMasterGain(float gain) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_masterGain = std::isnan(gain) ? 0 : std::clamp(gain, 0.0f, 1.0f);
+}
+
+float MasterGain() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_masterGain;
+}
+
+float LimiterReductionDb() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_limiterEnv <= MIX_LIMIT_KNEE) return 0;
+  const float room = MIX_LIMIT_CEILING - MIX_LIMIT_KNEE;
+  float level = MIX_LIMIT_KNEE + room * std::tanh((g_limiterEnv - MIX_LIMIT_KNEE) / room);
+  return 20 * std::log10(level / g_limiterEnv);
+}
+
+bool StartAudioCapture(const std::string& path) {
+  StopAudioCapture();
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  uint8_t h[44];
+  WavHeader(h, 0);
+  if (std::fwrite(h, 1, sizeof h, f) != sizeof h) {
+    std::fclose(f);
+    return false;
+  }
+  g_capture = f;
+  g_captureFrames = 0;
+  g_cues = std::fopen((path + ".cues").c_str(), "wb");
+  return true;
+}
+
+void CaptureCue(const std::string& text) {
+  if (!g_capture || !g_cues) return;
+  std::fprintf(g_cues, "%lld %.3f %s\n", (long long)g_captureFrames, (double)g_captureFrames / MIX_RATE,
+               text.c_str());
+}
+
+void CaptureAudioUntil(int64_t ms) {
+  if (!g_capture) return;
+  // The frame a device would have reached at `ms`: 44.1 per millisecond.
+  int64_t due = std::max<int64_t>(0, ms) * MIX_RATE / 1000;
+  int16_t buf[2 * 1024];
+  while (g_captureFrames < due) {
+    int n = (int)std::min<int64_t>(1024, due - g_captureFrames);
+    Mix(buf, n);
+    std::fwrite(buf, 4, (size_t)n, g_capture);
+    g_captureFrames += n;
+  }
+}
+
+void StopAudioCapture() {
+  if (!g_capture) return;
+  uint8_t h[44];
+  WavHeader(h, g_captureFrames);
+  std::fflush(g_capture);
+  if (std::fseek(g_capture, 0, SEEK_SET) == 0) std::fwrite(h, 1, sizeof h, g_capture);
+  std::fclose(g_capture);
+  g_capture = nullptr;
+  g_captureFrames = 0;
+  if (g_cues) std::fclose(g_cues);
+  g_cues = nullptr;
+}
+
+bool AudioCapturing() { return g_capture != nullptr; }
+
+void ResetAudio() {
+  StopAllChannels();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_limiterEnv = 0;
+}
 
 }  // namespace velmora

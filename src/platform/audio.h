@@ -81,12 +81,44 @@ TChannel PlayMusicStream(TStreamRef stream, bool loop, bool paused = false);
 // Opens a loose file (backslashes become slashes) and plays it.
 TChannel PlayMusicFile(const std::string& path, bool loop, bool paused = false);
 
-// The mixing core: mixes every playing voice into `frames` stereo frames of
-// `out` (2 * frames int16 values), saturating. Called by the device callback;
-// tests call it directly when no device is open.
+// The mixing core: mixes every playing voice in float into `frames` stereo
+// frames of `out` (2 * frames int16 values), then the master stage: the
+// master gain and a soft limiter, so that no sum of voices reaches full
+// scale. Called by the device callback and by the capture; tests call it
+// directly when no device is open.
 void Mix(int16_t* out, int frames);
 
-// Stops everything and forgets all voices (tests).
+// The master stage. The gain (0..1, default MIX_MASTER_GAIN) scales the sum
+// of all voices; the limiter leaves everything below MIX_LIMIT_KNEE alone
+// and bends louder peaks smoothly under MIX_LIMIT_CEILING (instant attack,
+// release MIX_LIMIT_RELEASE_S), so the output never passes the ceiling.
+constexpr float MIX_MASTER_GAIN = 0.7f;      // -3 dB of headroom for the sum
+constexpr float MIX_LIMIT_KNEE = 0.7f;       // -3.1 dBFS
+constexpr float MIX_LIMIT_CEILING = 0.891f;  // -1 dBFS
+constexpr float MIX_LIMIT_RELEASE_S = 0.15f;
+void SetMasterGain(float gain);
+float MasterGain();
+// How far the limiter pulls the output down at the moment (0 dB: not at all).
+float LimiterReductionDb();
+
+// Offline capture (test mode): the output goes to a 16-bit stereo WAV file
+// at MIX_RATE instead of a device. StartAudioCapture opens the file (false
+// when it cannot be written); CaptureAudioUntil mixes and writes the frames
+// up to the clock time `ms` since the start (what a device would have played
+// by then: under the fixed frame time exactly 735 frames per frame of the
+// game); StopAudioCapture writes the rest of the header and closes it. While
+// a capture runs, AudioOpen() is true.
+bool StartAudioCapture(const std::string& path);
+void CaptureAudioUntil(int64_t ms);
+void StopAudioCapture();
+bool AudioCapturing();
+// Notes a line ("sound SOUND_ID", "music data/music/menu.ogg") in the
+// capture's cue file (FILE.wav.cues) at the frame the capture has reached:
+// "<frame> <seconds> <text>". Nothing without a capture.
+void CaptureCue(const std::string& text);
+
+// Stops everything, forgets all voices and resets the limiter (tests); the
+// master gain is kept.
 void ResetAudio();
 
 }  // namespace velmora

@@ -62,6 +62,7 @@ int StartShell(const TAppOptions& opts) {
   o.dataDir = Absolute(o.dataDir);
   o.script = Absolute(o.script);
   o.probe = Absolute(o.probe);
+  o.audioOut = Absolute(o.audioOut);
 
   // Test mode.
   SetHeadless(o.headless);
@@ -79,6 +80,10 @@ int StartShell(const TAppOptions& opts) {
   }
   if (!o.probe.empty() && !OpenProbe(o.probe)) {
     std::fprintf(stderr, "velmora: cannot write the probe file %s\n", o.probe.c_str());
+    return 2;
+  }
+  if (!o.audioOut.empty() && !StartAudioCapture(o.audioOut)) {
+    std::fprintf(stderr, "velmora: cannot write the audio capture %s\n", o.audioOut.c_str());
     return 2;
   }
 
@@ -184,8 +189,14 @@ int StartShell(const TAppOptions& opts) {
                std::to_string(G_VirtualHeight),
            LOG_MESSAGE);
 
-  G_SoundOn = (!o.headless && OpenAudio()) ? 1 : 0;
-  if (!G_SoundOn) LogWrite("no audio device: the game runs silently", LOG_WARNING);
+  // A capture takes the place of the device.
+  if (AudioCapturing()) {
+    G_SoundOn = 1;
+    LogWrite("test mode: sound captured to " + o.audioOut, LOG_MESSAGE);
+  } else {
+    G_SoundOn = (!o.headless && OpenAudio()) ? 1 : 0;
+    if (!G_SoundOn) LogWrite("no audio device: the game runs silently", LOG_WARNING);
+  }
 
   // The cursor: the image cursor when wanted, with the saved sensitivity.
   G_Mouse.Reset();
@@ -210,6 +221,8 @@ int StartShell(const TAppOptions& opts) {
   G_FrameStartHook = TestModeFrameStart;
   G_FrameEndHook = TestModeFrameEnd;
   G_ExitProcessHook = [](int status) {
+    CaptureAudioUntil(Millisecs64());
+    StopAudioCapture();
     CloseProbe();
     std::fflush(nullptr);
     std::_Exit(status);
@@ -223,6 +236,7 @@ int StartShell(const TAppOptions& opts) {
 void ShutdownShell() {
   LogClose();
   CloseProbe();
+  StopAudioCapture();
   CloseAudio();
   CloseGraphics();
   if (g_lockHeld) ReleaseInstanceLock();

@@ -32,6 +32,7 @@ struct TAppOptions {
   int64_t frames = -1;  // ask to close at this frame; -1 never
   std::string probe;
   int probeEvery = 1;
+  std::string audioOut;  // capture the mixer's output to this WAV file (no device)
   bool help = false;
   bool version = false;
   // Which view to run: "" (the default view), "demo", "physics-demo",

@@ -55,6 +55,8 @@ std::string HelpText() {
       "  --frames N           ask to close at frame N (the exit sequence runs)\n"
       "  --probe FILE         write one JSON line of state per frame\n"
       "  --probe-every N      ... or every N frames\n"
+      "  --audio-out FILE     no audio device: write what the mixer plays to a 16-bit\n"
+      "                       stereo WAV file, in step with the game's clock\n"
       "  --help, --version\n";
   // Options of the other subsystems, in the same two columns as above.
   for (auto& [name, o] : g_extraOptions) {
@@ -134,6 +136,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, TAppOptions& o, std:
       if (!takeValue(o.script)) return false;
     } else if (name == "probe") {
       if (!takeValue(o.probe)) return false;
+    } else if (name == "audio-out") {
+      if (!takeValue(o.audioOut)) return false;
     } else if (name == "desktop" || name == "windowed-size") {
       std::string v;
       if (!takeValue(v)) return false;

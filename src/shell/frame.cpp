@@ -121,6 +121,7 @@ void FadeFrame(const TImageRef& still, bool withText) {
   G_Fade->Draw();
   if (withText) DrawOverlayText();
   Flip(0);
+  CaptureAudioUntil(Now64());
 }
 
 }  // namespace
@@ -191,6 +192,9 @@ void RunFrame() {
   G_FrameSync.Update();
   if (!G_Suspended) {
     G_WidgetManager.Update(G_FrameSync.dt);
+    // The music's fades run here, once per frame, whichever screen or
+    // dialog is on top (a modal box stops the screens below it updating).
+    UpdateMusic(G_FrameSync.dt);
     if (!g_skipDrawing) {
       G_WidgetManager.Draw();
       G_Mouse.Draw();
@@ -211,6 +215,8 @@ void RunFrame() {
     if (ms < 1) ms = 1;  // a frame of 0 ms counts as 1 ms
     G_FPSCounter.FPS = int(1000 / ms);
   }
+  // A capture takes what a device would have played by now.
+  CaptureAudioUntil(Now64());
   if (G_FrameEndHook) G_FrameEndHook();
 }
 

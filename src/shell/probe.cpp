@@ -14,6 +14,7 @@
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/sound.h"
 #include "shell/test_mode.h"
 #include "shell/widget.h"
 
@@ -83,6 +84,9 @@ void WriteProbe(const char* event) {
   // The black screen fade of the screens (1 black, 0 clear).
   line += ",\"screen_fade\":" + JsonNumber(G_Fade ? G_Fade->alpha : 0.0f);
   line += ",\"sound_on\":" + std::to_string(G_SoundOn);
+  // The music: its file and the volume its fade stands at.
+  line += ",\"music\":" + JsonString(MusicState().channel ? MusicState().path : std::string());
+  line += ",\"music_volume\":" + JsonNumber(MusicState().channel ? MusicState().fadeVolume : 0.0f);
   line += ",\"virtual_width\":" + std::to_string(G_VirtualWidth);
   for (auto& [name, fn] : g_probeFields) {
     std::string v = fn ? fn() : std::string();

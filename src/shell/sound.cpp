@@ -53,6 +53,7 @@ void StartTrack(const std::string& path, int loop) {
   SetChannelVolume(ch, 0);
   ResumeChannel(ch);
   g_music.channel = ch;
+  CaptureCue("music " + path);
 }
 
 }  // namespace
@@ -79,6 +80,7 @@ void PlaySound(const std::string& id, float offset, int overlap) {
   Prune();
   auto rec = TMySound::Create(sound, offset);
   if (rec->Channel) g_sounds.push_back(rec);
+  CaptureCue("sound " + id);
 }
 
 void StopSound(const std::string& id) {

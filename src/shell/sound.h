@@ -37,7 +37,8 @@ void PlaySound(const std::string& id, float offset = 0, int overlap = 1);
 void StopSound(const std::string& id);
 // Switches to the track `id` (nothing when it is current or unknown).
 void PlayMusic(const std::string& id, int loop = 1);
-// Advances the fades; every screen calls it once per frame.
+// Advances the fades; the frame loop calls it once per frame, whatever
+// screen or dialog is up.
 void UpdateMusic(float dt);
 // Fades the current track out and forgets it.
 void StopMusic();

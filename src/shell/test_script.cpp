@@ -15,6 +15,7 @@
 #include "platform/pixmap.h"
 #include "shell/app.h"
 #include "shell/frame.h"
+#include "shell/sound.h"
 #include "shell/test_mode.h"
 
 namespace velmora {
@@ -64,6 +65,8 @@ void ApplyEvent(const TScriptEvent& e) {
     InjectClose();
   } else if (e.cmd == "grab") {
     g_run.grabs.push_back(e.text);
+  } else if (e.cmd == "sound") {
+    PlaySound(e.text);
   }
 }
 
@@ -115,6 +118,9 @@ bool ParseScript(const std::string& source, std::vector<TScriptEvent>& events, s
       // The file name is the rest of the line (it may hold spaces).
       size_t pos = line.find("grab");
       e.text = Trim(line.substr(pos + 4));
+    } else if (e.cmd == "sound") {
+      if (w.size() != 4) return fail("expected 'sound SOUND_ID'");
+      e.text = w[3];
     } else {
       return fail("unknown command '" + w[2] + "'");
     }

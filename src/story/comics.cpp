@@ -343,7 +343,6 @@ void TComics::HandOver(size_t index) {
 
 void TComics::Update(float dt) {
   if (closed) return;
-  UpdateMusic(dt);
   TVisuals::UpdateVisuals(dt);
   fade = std::clamp(fade + fade_speed * dt, 0.0f, 1.0f);
   if (hiding && fade >= 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/stream.h"
@@ -12,10 +14,18 @@ namespace {
 
 const std::string kCorpus = std::string(VELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/sound_decode/";
 
+// The mixer at unity master gain, so that levels below the limiter's knee
+// come out exactly as they went in.
 class MixerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAudio(); }
-  void TearDown() override { ResetAudio(); }
+  void SetUp() override {
+    ResetAudio();
+    SetMasterGain(1);
+  }
+  void TearDown() override {
+    ResetAudio();
+    SetMasterGain(MIX_MASTER_GAIN);
+  }
 
   // A sound whose left and right samples are given per frame.
   static TSoundRef Constant(int frames, int16_t l, int16_t r, bool loop = false) {
@@ -101,14 +111,103 @@ TEST_F(MixerTest, LoopingAndEnding) {
   EXPECT_EQ(out[2 * 249], 49);
 }
 
-TEST_F(MixerTest, FullScaleVoicesSaturateWithoutWrapping) {
-  for (int i = 0; i < MIX_VOICES; ++i) ASSERT_NE(PlaySound(Constant(64, 32767, -32768)), 0u);
+// Every voice at full scale: the limiter holds the sum under its ceiling
+// with the signs kept, then lets go, so a quiet sound afterwards plays at
+// its own level again.
+TEST_F(MixerTest, FullScaleVoicesStayUnderTheCeilingAndTheLimiterRecovers) {
+  for (int i = 0; i < MIX_VOICES; ++i) ASSERT_NE(PlaySound(Constant(2000, 32767, -32768)), 0u);
   EXPECT_EQ(PlaySound(Constant(64, 1, 1)), 0u);  // no voice left
-  auto out = MixFrames(64);
-  for (int i = 0; i < 64; ++i) {
-    ASSERT_EQ(out[2 * i], 32767) << i;
-    ASSERT_EQ(out[2 * i + 1], -32768) << i;
+  const int ceiling = (int)std::lround(MIX_LIMIT_CEILING * 32768);
+  auto out = MixFrames(2000);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_GT(out[2 * i], 0) << i;
+    ASSERT_LE(out[2 * i], ceiling) << i;
+    ASSERT_LT(out[2 * i + 1], 0) << i;
+    ASSERT_GE(out[2 * i + 1], -ceiling) << i;
   }
+  EXPECT_NEAR(out[2 * 1999], ceiling, 2);
+  EXPECT_LT(LimiterReductionDb(), -20);
+  // A second of silence releases the limiter.
+  MixFrames(MIX_RATE);
+  PlaySound(Constant(100, 10000, -10000));
+  out = MixFrames(10);
+  EXPECT_EQ(out[0], 10000);
+  EXPECT_EQ(out[1], -10000);
+  EXPECT_EQ(LimiterReductionDb(), 0);
+}
+
+// A burst of loud voices over a quiet bed: no sample anywhere reaches full
+// scale, and what is under the knee is not touched.
+TEST_F(MixerTest, TheSumOfLoudBurstsNeverClips) {
+  SetMasterGain(MIX_MASTER_GAIN);
+  std::vector<int16_t> burst;
+  for (int i = 0; i < 4000; ++i) {
+    int16_t v = (int16_t)std::lround(29000 * std::sin(i * 0.07) * std::exp(-i / 1500.0));
+    burst.push_back(v);
+    burst.push_back((int16_t)-v);
+  }
+  TSoundRef loud = TSound::FromSamples(burst);
+  PlaySound(Constant(20000, 3000, 3000, true));
+  for (int i = 0; i < 16; ++i) PlaySound(loud);
+  auto out = MixFrames(8000);
+  int peak = 0;
+  for (int16_t v : out) peak = std::max(peak, std::abs((int)v));
+  EXPECT_LT(peak, 32767);
+  EXPECT_LE(peak, (int)std::lround(MIX_LIMIT_CEILING * 32768));
+  EXPECT_GT(peak, (int)(MIX_LIMIT_KNEE * 32768));  // it was loud: the limiter worked for it
+}
+
+TEST_F(MixerTest, MasterGainScalesTheSum) {
+  SetMasterGain(0.5f);
+  PlaySound(Constant(100, 10000, -8000));
+  auto out = MixFrames(4);
+  EXPECT_EQ(out[0], 5000);
+  EXPECT_EQ(out[1], -4000);
+  for (float bad : {-1.0f, NAN}) {
+    SetMasterGain(bad);
+    EXPECT_EQ(MasterGain(), 0);
+  }
+  SetMasterGain(3);
+  EXPECT_EQ(MasterGain(), 1);
+}
+
+// The capture writes exactly what Mix() gives, as many frames as the clock
+// has reached (44.1 per millisecond), into a WAV whose header is complete
+// once it stops; cues carry the frame they happened at.
+TEST_F(MixerTest, CaptureWritesTheMixInStepWithTheClock) {
+  std::string path = ::testing::TempDir() + "velmora_capture.wav";
+  EXPECT_FALSE(StartAudioCapture("/nonexistent/folder/x.wav"));
+  ASSERT_TRUE(StartAudioCapture(path));
+  EXPECT_TRUE(AudioCapturing());
+  EXPECT_TRUE(AudioOpen());
+  PlaySound(Ramp(3000));
+  CaptureAudioUntil(16);  // the first frame of the fixed clock
+  CaptureCue("sound SOUND_X");
+  CaptureAudioUntil(16);  // nothing new
+  CaptureAudioUntil(50);  // three frames
+  StopAudioCapture();
+  EXPECT_FALSE(AudioCapturing());
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFileBytes(path, bytes));
+  ASSERT_EQ(bytes.size(), 44u + 2205u * 4);
+  EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
+  auto le32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+  EXPECT_EQ(le32(4), 36 + 2205 * 4);
+  EXPECT_EQ(le32(24), MIX_RATE);
+  EXPECT_EQ(le32(40), 2205 * 4);
+  // The game's own loader reads it back: the ramp, scaled by the master gain.
+  TSoundRef back = TSound::LoadMemory(bytes.data(), bytes.size());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Frames(), 2205);
+  for (int f : {0, 1, 704, 705, 2204}) {
+    EXPECT_EQ(back->samples[2 * f], f) << f;
+    EXPECT_EQ(back->samples[2 * f + 1], -f) << f;
+  }
+  std::vector<uint8_t> cues;
+  ASSERT_TRUE(ReadFileBytes(path + ".cues", cues));
+  EXPECT_EQ(std::string(cues.begin(), cues.end()), "705 0.016 sound SOUND_X\n");
+  std::remove(path.c_str());
+  std::remove((path + ".cues").c_str());
 }
 
 TEST_F(MixerTest, StaleHandlesDoNothing) {

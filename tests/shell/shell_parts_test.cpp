@@ -55,7 +55,7 @@ TEST(CommandLine, OptionsAreTakenOutBeforeTheWords) {
   TAppOptions o;
   std::string err;
   ASSERT_TRUE(ParseCommandLine({"debug", "--headless", "5", "--seed", "42", "--desktop", "1280x800", "--frames=9",
-                                "--bot", "win", "--user-dir", "/tmp/u"},
+                                "--bot", "win", "--user-dir", "/tmp/u", "--audio-out", "a.wav"},
                                o, err))
       << err;
   EXPECT_EQ(o.words, (std::vector<std::string>{"debug", "5"}));
@@ -67,6 +67,7 @@ TEST(CommandLine, OptionsAreTakenOutBeforeTheWords) {
   EXPECT_EQ(o.frames, 9);
   EXPECT_EQ(o.extra["bot"], "win");
   EXPECT_EQ(o.userDir, "/tmp/u");
+  EXPECT_EQ(o.audioOut, "a.wav");
 
   ASSERT_TRUE(ParseCommandLine({"--effects-demo", "FX_FIRE", "--headless"}, o, err));
   EXPECT_EQ(o.mode, "effects-demo");
@@ -74,7 +75,8 @@ TEST(CommandLine, OptionsAreTakenOutBeforeTheWords) {
   EXPECT_TRUE(o.headless);
 
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--nope"}, {"--seed"}, {"--seed", "x"}, {"--probe-every", "0"}, {"--desktop", "800"}, {"--desktop", "0x600"}}) {
+           {"--nope"}, {"--seed"}, {"--seed", "x"}, {"--probe-every", "0"}, {"--desktop", "800"}, {"--desktop", "0x600"},
+           {"--audio-out"}}) {
     EXPECT_FALSE(ParseCommandLine(bad, o, err)) << bad[0];
     EXPECT_FALSE(err.empty());
   }
@@ -85,10 +87,12 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
   std::string err;
   ASSERT_TRUE(ParseScript("# comment\n\nframe 3 move 10.5 20\nframe 1 click 1\nframe 3 key 123\n"
                           "frame 4 focus 0\nframe 5 minimise 1\nframe 6 grab out dir/a b.png\nframe 7 close\n"
-                          "frame 2 down 2\nframe 2 up 2\nframe 8 wheel -2\n",
+                          "frame 2 down 2\nframe 2 up 2\nframe 8 wheel -2\nframe 9 sound SOUND_BT_CLICK\n",
                           ev, err))
       << err;
-  ASSERT_EQ(ev.size(), 10u);
+  ASSERT_EQ(ev.size(), 11u);
+  EXPECT_EQ(ev[10].cmd, "sound");
+  EXPECT_EQ(ev[10].text, "SOUND_BT_CLICK");
   EXPECT_EQ(ev[0].cmd, "click");  // sorted by frame
   EXPECT_EQ(ev[1].cmd, "down");   // same frame: script order kept
   EXPECT_EQ(ev[2].cmd, "up");
@@ -107,6 +111,8 @@ TEST(Script, ParsesEveryCommandAndRejectsBadLines) {
                                        {"frame 1 key 0", "key code"},
                                        {"frame 1 focus 2", "0 or 1"},
                                        {"frame 1 close now", "close"},
+                                       {"frame 1 sound", "line 1"},
+                                       {"frame 1 sound A B", "sound SOUND_ID"},
                                        {"frame 1\n", "line 1"},
                                        {"frame 1 move 1 2\nframe 2 fly", "line 2"}}) {
     EXPECT_FALSE(ParseScript(b.src, ev, err)) << b.src;
