@@ -330,6 +330,17 @@ TEST(SoundMeasures, LoudestWindowIsKWeightedAndCountsShortSoundsAsShort) {
   EXPECT_LE(MaxMomentaryLoudness({}, 1, 44100), -100.0);
 }
 
+TEST(SoundMeasures, LoudestShortWindowRms) {
+  using datagen::synth::MaxRmsDb;
+  // A full-scale sine is -3 dB RMS; a 20 ms blip counts 20 of the 50 ms.
+  EXPECT_NEAR(MaxRmsDb(SineOf(1000, 1.0, 0.5), 1, 44100), -3.01, 0.05);
+  EXPECT_NEAR(MaxRmsDb(SineOf(1000, 1.0, 0.02), 1, 44100), -3.01 - 3.98, 0.1);
+  std::vector<float> quiet_then_loud = SineOf(1000, 0.1, 1.0), loud = SineOf(500, 0.5, 0.1);
+  quiet_then_loud.insert(quiet_then_loud.end(), loud.begin(), loud.end());
+  EXPECT_NEAR(MaxRmsDb(quiet_then_loud, 1, 44100), -9.03, 0.1);
+  EXPECT_LE(MaxRmsDb({}, 1, 44100), -100.0);
+}
+
 TEST(SoundMeasures, ShareOfEnergyAboveAFrequency) {
   using datagen::synth::EnergyShareAbove;
   EXPECT_LT(EnergyShareAbove(SineOf(200, 0.5, 0.3), 44100, 500), 0.01);
@@ -338,15 +349,23 @@ TEST(SoundMeasures, ShareOfEnergyAboveAFrequency) {
   for (size_t i = 0; i < mix.size(); ++i) mix[i] += high[i];
   EXPECT_NEAR(EnergyShareAbove(mix, 44100, 500), 0.5, 0.02);
   EXPECT_EQ(EnergyShareAbove(std::vector<float>(64, 0.0f), 44100, 500), 0.0);
+  // The windowed measure the music is judged by agrees.
+  auto b = datagen::synth::BandShares(mix, 44100, 500, 2000);
+  EXPECT_NEAR(b.below, 0.5, 0.02);
+  EXPECT_LT(b.above, 0.01);
+  std::vector<float> bright = SineOf(200, 0.5, 0.3), hi = SineOf(4000, 0.5, 0.3);
+  for (size_t i = 0; i < bright.size(); ++i) bright[i] += hi[i];
+  EXPECT_NEAR(datagen::synth::BandShares(bright, 44100, 500, 2000).above, 0.5, 0.02);
 }
 
-// Every sound sits within its family's loudness band (loudest 400 ms
-// window) and carries enough of its energy above 500 Hz to be heard on
-// laptop speakers.
-TEST_F(MediaData, SoundsMatchTheirFamilyLoudnessAndReachSmallSpeakers) {
+// Every sound sits within its family's band of short-term level (the
+// loudest 50 ms RMS), the whole set within kSetSpreadDb, and no more than
+// kLowShareCeiling of a sound's energy lies below 500 Hz unless it is one
+// of the sounds meant to rumble.
+TEST_F(MediaData, SoundsAreMatchedOnShortTermLevelAndReachSmallSpeakers) {
   std::vector<Record> sounds = RecordsOf("sound");
   ASSERT_FALSE(sounds.empty());
-  std::map<datagen::SoundFamily, std::pair<double, double>> range;  // quietest, loudest per family
+  double quietest = 0, loudest = -200;
   for (const Record& r : sounds) {
     SCOPED_TRACE(r.id);
     const std::string id = r.id.rfind("SOUND_", 0) == 0 ? r.id.substr(6) : r.id;
@@ -356,19 +375,17 @@ TEST_F(MediaData, SoundsMatchTheirFamilyLoudnessAndReachSmallSpeakers) {
     ASSERT_TRUE(ParseWav(ReadData(r.path), w)) << r.path;
     std::vector<float> pcm(w.samples.size());
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = w.samples[i] / 32768.0f;
-    const double lufs = datagen::synth::MaxMomentaryLoudness(pcm, w.channels, w.rate);
-    const double share = datagen::synth::EnergyShareAbove(pcm, w.rate, datagen::kAudibleFromHz);
-    const double target = datagen::FamilyTargetLufs(family->second);
-    std::cout << "  " << r.id << " (" << datagen::FamilyName(family->second) << "): loudest 400 ms " << lufs
-              << " LUFS, " << 100 * share << " % above 500 Hz\n";
-    EXPECT_NEAR(lufs, target, datagen::kFamilyToleranceDb) << datagen::FamilyName(family->second);
-    EXPECT_GE(share, datagen::kAudibleShareFloor) << "too little above 500 Hz for small speakers";
-    auto [it, fresh] = range.try_emplace(family->second, lufs, lufs);
-    it->second.first = std::min(it->second.first, lufs);
-    it->second.second = std::max(it->second.second, lufs);
+    const double level = datagen::synth::MaxRmsDb(pcm, w.channels, w.rate);
+    const double low = datagen::synth::BandShares(pcm, w.rate, datagen::kLowBelowHz, 2000).below;
+    std::cout << "  " << r.id << " (" << datagen::FamilyName(family->second) << "): loudest 50 ms " << level
+              << " dBFS RMS, " << 100 * low << " % below 500 Hz\n";
+    EXPECT_NEAR(level, datagen::FamilyTargetRmsDb(family->second), datagen::kFamilyToleranceDb)
+        << datagen::FamilyName(family->second);
+    if (!datagen::IsMeantToRumble(id)) EXPECT_LE(low, datagen::kLowShareCeiling) << "muffled on small speakers";
+    quietest = std::min(quietest, level);
+    loudest = std::max(loudest, level);
   }
-  for (auto& [f, lr] : range)
-    std::cout << "  " << datagen::FamilyName(f) << ": " << lr.first << " .. " << lr.second << " LUFS\n";
+  EXPECT_LE(loudest - quietest, datagen::kSetSpreadDb) << quietest << " .. " << loudest << " dBFS";
 }
 
 // ------------------------------------------------------------------ music

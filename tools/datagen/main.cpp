@@ -1,6 +1,7 @@
 // datagen OUT_ROOT [--jobs N]          writes the whole game root
 // datagen --contact-sheet OUT.png      draws every picture with its identifier
 // datagen --contact-sheets DIR         one sheet per group, README.md, loading mock
+// datagen --sound-sheet DIR           every sound and track measured, spectrograms
 // datagen --colour-check [OUT.png]   block marks in colour-blind views
 // datagen --res-xml                    prints res.xml
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "manifest.h"
+#include "audio/sound_sheet.h"
 #include "media.h"
 
 using namespace velmora::datagen;
@@ -25,6 +27,8 @@ static const char kUsage[] =
     "                                              one sheet of every picture (or those matching TEXT)\n"
     "       datagen --contact-sheets DIR [--cell PX]\n"
     "                                              one sheet per group of pictures, with a README\n"
+    "       datagen --sound-sheet DIR               every sound and track measured, with spectrograms\n"
+    "       datagen --measure FILE...               loudness, peak and spectrum of WAV and Ogg files\n"
     "       datagen --loading-mock OUT.png          the loading screen as the game lays it out\n"
     "       datagen --colour-check [OUT.png]        check the block marks in colour-blind views\n"
     "       datagen --res-xml                       print the resource list\n"
@@ -58,6 +62,11 @@ int main(int argc, char** argv) {
     } else if (a == "--loading-mock" && i + 1 < argc) {
       Manifest m = BuildManifest();
       return WriteLoadingMock(m, argv[++i]) ? 0 : 1;
+    } else if (a == "--measure") {
+      return MeasureFiles(std::vector<std::string>(argv + i + 1, argv + argc));
+    } else if (a == "--sound-sheet" && i + 1 < argc) {
+      std::string dir = argv[++i];
+      return WriteSoundSheet(dir, jobs) ? 0 : 1;
     } else if (a == "--colour-check") {
       return ColourCheck(i + 1 < argc ? argv[i + 1] : "");
     } else if (a == "--res-xml") {

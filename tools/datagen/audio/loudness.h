@@ -104,15 +104,9 @@ inline double MaxShortTermLoudness(const std::vector<float>& interleaved, int ch
   return MaxWindowLoudness(interleaved, channels, rate, 3.0, 0.1);
 }
 
-// The share (0..1) of a mono signal's energy at or above `hz`, from its
-// spectrum (the whole signal, zero-padded to a power of two). 0 for silence.
-inline double EnergyShareAbove(const std::vector<float>& mono, int rate, double hz) {
-  if (mono.empty() || rate <= 0) return 0.0;
-  size_t n = 1;
-  while (n < mono.size()) n <<= 1;
-  std::vector<std::complex<double>> a(n);
-  for (size_t i = 0; i < mono.size(); ++i) a[i] = mono[i];
-  // Iterative radix-2 FFT.
+// In-place radix-2 FFT of a power-of-two length.
+inline void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
@@ -132,6 +126,17 @@ inline double EnergyShareAbove(const std::vector<float>& mono, int rate, double 
       }
     }
   }
+}
+
+// The share (0..1) of a mono signal's energy at or above `hz`, from its
+// spectrum (the whole signal, zero-padded to a power of two). 0 for silence.
+inline double EnergyShareAbove(const std::vector<float>& mono, int rate, double hz) {
+  if (mono.empty() || rate <= 0) return 0.0;
+  size_t n = 1;
+  while (n < mono.size()) n <<= 1;
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < mono.size(); ++i) a[i] = mono[i];
+  Fft(a);
   // Bins 0..n/2 (the upper half mirrors them for a real signal).
   double total = 0, high = 0;
   for (size_t k = 0; k <= n / 2; ++k) {
@@ -141,6 +146,76 @@ inline double EnergyShareAbove(const std::vector<float>& mono, int rate, double 
     if (static_cast<double>(k) * rate / n >= hz) high += p;
   }
   return total > 0 ? high / total : 0.0;
+}
+
+// The loudest RMS level (dBFS, a full-scale square wave is 0) of a window of
+// `window` seconds (default 50 ms) stepped by `step` over interleaved
+// audio, all channels together; -100 for silence. A window reaching past
+// the end counts the missing part as silence.
+inline double MaxRmsDb(const std::vector<float>& interleaved, int channels, int rate, double window = 0.05,
+                       double step = 0.005) {
+  if (channels <= 0 || rate <= 0 || interleaved.empty()) return -100.0;
+  const size_t frames = interleaved.size() / channels;
+  std::vector<double> prefix(frames + 1, 0.0);
+  for (size_t i = 0; i < frames; ++i) {
+    double e = 0;
+    for (int c = 0; c < channels; ++c) e += double(interleaved[i * channels + c]) * interleaved[i * channels + c];
+    prefix[i + 1] = prefix[i] + e / channels;
+  }
+  const size_t win = std::max<size_t>(1, static_cast<size_t>(window * rate + 0.5));
+  const size_t hop = std::max<size_t>(1, static_cast<size_t>(step * rate + 0.5));
+  double best = 0;
+  for (size_t start = 0;; start += hop) {
+    const size_t end = std::min(frames, start + win);
+    best = std::max(best, (prefix[end] - prefix[start]) / static_cast<double>(win));
+    if (end == frames) break;
+  }
+  return best > 0 ? 10.0 * std::log10(best) : -100.0;
+}
+
+// The shares (0..1) of a mono signal's energy below `low_hz` and at or
+// above `high_hz`, from Hann-windowed 4096-point spectra with half overlap
+// (cheap for minutes of music). Zeros for silence.
+struct BandShare {
+  double below = 0, above = 0;
+};
+inline BandShare BandShares(const std::vector<float>& mono, int rate, double low_hz, double high_hz) {
+  BandShare out;
+  if (mono.empty() || rate <= 0) return out;
+  const size_t n = 4096, hop = n / 2;
+  const double pi = 3.14159265358979323846;
+  std::vector<double> win(n);
+  for (size_t i = 0; i < n; ++i) win[i] = 0.5 - 0.5 * std::cos(2 * pi * i / n);
+  double total = 0, low = 0, high = 0;
+  std::vector<std::complex<double>> a(n);
+  for (size_t start = 0; start < mono.size(); start += hop) {
+    for (size_t i = 0; i < n; ++i) a[i] = start + i < mono.size() ? mono[start + i] * win[i] : 0.0;
+    Fft(a);
+    for (size_t k = 0; k <= n / 2; ++k) {
+      const double p = std::norm(a[k]) * ((k == 0 || k == n / 2) ? 1.0 : 2.0);
+      const double hz = static_cast<double>(k) * rate / n;
+      total += p;
+      if (hz < low_hz) low += p;
+      if (hz >= high_hz) high += p;
+    }
+  }
+  if (total > 0) {
+    out.below = low / total;
+    out.above = high / total;
+  }
+  return out;
+}
+
+// The mono sum (mean of the channels) of interleaved audio.
+inline std::vector<float> ToMono(const std::vector<float>& interleaved, int channels) {
+  if (channels <= 1) return interleaved;
+  std::vector<float> m(interleaved.size() / channels);
+  for (size_t i = 0; i < m.size(); ++i) {
+    double v = 0;
+    for (int c = 0; c < channels; ++c) v += interleaved[i * channels + c];
+    m[i] = static_cast<float>(v / channels);
+  }
+  return m;
 }
 
 // Integrated loudness in LUFS; -70 or below for silence.

@@ -1,25 +1,27 @@
 // Every sound effect belongs to one loudness family; the sounds of a family
-// are matched on their loudest 400 ms window (K-weighted, see loudness.h)
-// to the family's target, so that a click never jumps out over another
-// click and a big event always stands above the game's own noises.
+// are matched on their short-term level, the loudest 50 ms RMS (see
+// loudness.h), to the family's target, so that a click never jumps out over
+// another click and a big event stands a little above the game's own
+// noises, while the whole set stays within kSetSpreadDb.
 // Header-only: the generator matches with it, the media test checks with it.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace velmora::datagen {
 
 enum class SoundFamily { Interface, GameEvent, BigEvent };
 
-// The loudest-window level every sound of a family is matched to (LUFS).
-inline double FamilyTargetLufs(SoundFamily f) {
+// The loudest 50 ms RMS every sound of a family is matched to (dBFS).
+inline double FamilyTargetRmsDb(SoundFamily f) {
   switch (f) {
-    case SoundFamily::Interface: return -19.0;
-    case SoundFamily::GameEvent: return -15.0;
-    case SoundFamily::BigEvent: return -12.0;
+    case SoundFamily::Interface: return -15.0;
+    case SoundFamily::GameEvent: return -12.5;
+    case SoundFamily::BigEvent: return -10.5;
   }
-  return -15.0;
+  return -17.0;
 }
 
 inline const char* FamilyName(SoundFamily f) {
@@ -32,12 +34,22 @@ inline const char* FamilyName(SoundFamily f) {
 }
 
 // How far a sound may sit from its family's target (dB).
-constexpr double kFamilyToleranceDb = 2.0;
+constexpr double kFamilyToleranceDb = 1.0;
+// The widest spread of the loudest 50 ms RMS over the whole set (dB).
+constexpr double kSetSpreadDb = 8.0;
 
-// Laptop speakers give little below a few hundred hertz: at least this share
-// of every sound's energy lies at or above kAudibleFromHz.
-constexpr double kAudibleFromHz = 500.0;
-constexpr double kAudibleShareFloor = 0.25;
+// Laptop speakers give little below a few hundred hertz: at most this share
+// of a sound's energy lies below kLowBelowHz, except for the sounds meant to
+// rumble.
+constexpr double kLowBelowHz = 500.0;
+constexpr double kLowShareCeiling = 0.60;
+
+// The sounds whose weight is the point (the boss's roar, the explosion of
+// the story's comic): they may keep more of their energy low.
+inline bool IsMeantToRumble(const std::string& id) {
+  static const std::set<std::string> rumble = {"BOSS", "COMICS_EXPLOSION"};
+  return rumble.count(id) != 0;
+}
 
 // The family of every sound id (without the "SOUND_" prefix).
 inline const std::map<std::string, SoundFamily>& SoundFamilies() {

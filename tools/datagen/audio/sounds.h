@@ -17,7 +17,7 @@ struct SoundDef {
 const std::vector<SoundDef>& SoundList();
 
 // Renders one sound (id without prefix) as samples in [-1, 1] at 44.1 kHz:
-// its loudest 400 ms window at its family's target (sound_families.h),
+// its loudest 50 ms RMS at its family's target (sound_families.h),
 // peaks at most -1 dBFS, 5 ms fades at both ends (looping sounds are built
 // from whole cycles instead and join without a fade). Empty for an unknown
 // id or an id without a family.
