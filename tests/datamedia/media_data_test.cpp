@@ -424,6 +424,9 @@ bool DecodeOgg(TStreamRef stream, std::vector<float>& out, int& channels, int& r
   return true;
 }
 
+// Every theme decodes, loops without a seam, sits at -14 LUFS with the
+// others within 1 dB of each other, and is bright: its energy at or above
+// 2 kHz no more than 12 dB below the whole.
 TEST_F(MediaData, MusicDecodesLoopsWithoutASeamAndSitsNearMinus14Lufs) {
   std::vector<Record> tracks = RecordsOf("music");
   std::vector<std::string> ids;
@@ -431,6 +434,7 @@ TEST_F(MediaData, MusicDecodesLoopsWithoutASeamAndSitsNearMinus14Lufs) {
   for (const char* id : {"MUSIC_MENU", "MUSIC_MAP", "MUSIC_GAME", "MUSIC_VILLAGE", "MUSIC_CREDITS",
                          "MUSIC_LEVEL_COMPLETE"})
     EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " not declared";
+  double quietest = 0, loudest = -200;
   for (const Record& r : tracks) {
     SCOPED_TRACE(r.id);
     TStreamRef s = OpenDataFile(r.path);
@@ -445,10 +449,15 @@ TEST_F(MediaData, MusicDecodesLoopsWithoutASeamAndSitsNearMinus14Lufs) {
     double peak = 0;
     for (float v : pcm) peak = std::max(peak, double(std::fabs(v)));
     const double lufs = datagen::synth::IntegratedLoudness(pcm, 2, rate);
+    const double high = datagen::synth::BandShares(datagen::synth::ToMono(pcm, 2), rate, 500, 2000).above;
+    const double high_db = 10 * std::log10(std::max(high, 1e-9));
     std::cout << "  " << r.id << ": " << seconds << " s, peak " << 20 * std::log10(peak) << " dBFS, "
-              << lufs << " LUFS\n";
-    EXPECT_LE(peak, 1.0) << "clips";
-    EXPECT_NEAR(lufs, -14.0, 2.0);
+              << lufs << " LUFS, above 2 kHz " << high_db << " dB\n";
+    EXPECT_LT(peak, 1.0) << "clips";
+    EXPECT_NEAR(lufs, -14.0, 0.5);
+    EXPECT_GE(high_db, -12.0) << "muffled";
+    quietest = std::min(quietest, lufs);
+    loudest = std::max(loudest, lufs);
     if (r.id == "MUSIC_LEVEL_COMPLETE") {
       EXPECT_GE(seconds, 2.0);
       EXPECT_LE(seconds, 15.0);
@@ -478,6 +487,7 @@ TEST_F(MediaData, MusicDecodesLoopsWithoutASeamAndSitsNearMinus14Lufs) {
       EXPECT_LE(seam, p999) << "channel " << c;
     }
   }
+  EXPECT_LE(loudest - quietest, 1.0) << "the themes differ in loudness";
 }
 
 // ------------------------------------------------------------------ texts

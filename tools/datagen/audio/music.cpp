@@ -25,7 +25,10 @@ namespace {
 
 using namespace synth;
 
-enum class Inst { Pluck, Marimba, Pad, Bass, Lead, Bell, Brass, Kick, Snare, Hat, Shaker, Wood };
+enum class Inst {
+  Pluck, Marimba, Pad, Bass, Lead, Bell, Brass, Kick, Snare, Hat, Shaker, Wood,
+  Flute, Whistle, Saw, Celesta, Tambourine, Ride, Crash, Harp
+};
 
 struct Note {
   double beat;  // start, in beats from the start of the track
@@ -42,6 +45,9 @@ struct Song {
   bool loop = true;
   double tail = 0;      // seconds of ring-out after the last bar (non-looping)
   double reverb = 0.25; // wet level
+  // Tone of the whole mix: a high shelf from 2.5 kHz (the air) and a low
+  // shelf under 200 Hz (the boom), in dB.
+  double air_db = 0, low_db = 0;
   std::vector<Note> notes;
 };
 
@@ -224,10 +230,10 @@ void Bass(Song& song, const Key& key, const std::vector<int>& chords, int bar, d
 enum class ArpStyle { Eighths, Quarters, Offbeat };
 
 void Arp(Song& song, const Key& key, const std::vector<int>& chords, int bar, double vel, Inst inst,
-         double pan, ArpStyle style) {
+         double pan, ArpStyle style, int shift = 0) {
   static const int kOrder[8] = {0, 1, 2, 3, 2, 1, 0, 1};
   for (size_t i = 0; i < chords.size(); ++i) {
-    std::vector<int> tones = key.ChordIn(chords[i], key.root - 5);
+    std::vector<int> tones = key.ChordIn(chords[i], key.root - 5 + shift);
     tones.push_back(tones[0] + 12);
     double b = (bar + i) * 4.0;
     switch (style) {
@@ -248,7 +254,7 @@ void Arp(Song& song, const Key& key, const std::vector<int>& chords, int bar, do
   }
 }
 
-enum class Beat { None, Shaker, Light, Drive };
+enum class Beat { None, Shaker, Light, Drive, Travel, Gentle };
 
 void Drums(Song& song, int bar, int bars, Beat beat, double vel) {
   for (int i = 0; i < bars; ++i) {
@@ -259,6 +265,25 @@ void Drums(Song& song, int bar, int bars, Beat beat, double vel) {
       case Beat::Shaker:
         for (int k = 0; k < 8; ++k)
           song.notes.push_back({b + k * 0.5, 0.2, 0, vel * (k % 2 ? 0.5 : 0.8), Inst::Shaker, -0.3});
+        for (int k = 0; k < 4; ++k) song.notes.push_back({b + k + 0.5, 0.2, 0, vel * 0.55, Inst::Hat, 0.35});
+        break;
+      case Beat::Gentle:
+        // Brushes: a soft kick, shaker in eighths, a light ride and rim.
+        song.notes.push_back({b, 0.5, 0, vel * 0.7, Inst::Kick, 0});
+        for (int k = 0; k < 8; ++k)
+          song.notes.push_back({b + k * 0.5, 0.2, 0, vel * (k % 2 ? 0.5 : 0.75), Inst::Shaker, -0.3});
+        for (int k = 0; k < 4; ++k) song.notes.push_back({b + k, 0.5, 0, vel * 0.45, Inst::Ride, 0.3});
+        song.notes.push_back({b + 3, 0.2, 0, vel * 0.5, Inst::Wood, 0.35});
+        break;
+      case Beat::Travel:
+        // A walking beat: kick on one and three, tambourine on two and
+        // four, hats in eighths.
+        song.notes.push_back({b, 0.5, 0, vel, Inst::Kick, 0});
+        song.notes.push_back({b + 2, 0.5, 0, vel * 0.85, Inst::Kick, 0});
+        song.notes.push_back({b + 1, 0.4, 0, vel * 0.7, Inst::Tambourine, -0.25});
+        song.notes.push_back({b + 3, 0.4, 0, vel * 0.75, Inst::Tambourine, -0.25});
+        for (int k = 0; k < 8; ++k)
+          song.notes.push_back({b + k * 0.5, 0.2, 0, vel * (k % 2 ? 0.65 : 0.4), Inst::Hat, 0.3});
         break;
       case Beat::Light:
         song.notes.push_back({b, 0.5, 0, vel, Inst::Kick, 0});
@@ -267,6 +292,9 @@ void Drums(Song& song, int bar, int bars, Beat beat, double vel) {
           song.notes.push_back({b + k * 0.5, 0.2, 0, vel * (k % 2 ? 0.45 : 0.7), Inst::Shaker, -0.3});
         song.notes.push_back({b + 1.5, 0.2, 0, vel * 0.5, Inst::Wood, 0.35});
         song.notes.push_back({b + 3.5, 0.2, 0, vel * 0.4, Inst::Wood, 0.35});
+        for (int k = 0; k < 4; ++k) song.notes.push_back({b + k + 0.5, 0.2, 0, vel * 0.6, Inst::Hat, 0.3});
+        song.notes.push_back({b + 1, 0.4, 0, vel * 0.5, Inst::Tambourine, -0.2});
+        song.notes.push_back({b + 3, 0.4, 0, vel * 0.55, Inst::Tambourine, -0.2});
         break;
       case Beat::Drive:
         song.notes.push_back({b, 0.5, 0, vel, Inst::Kick, 0});
@@ -274,8 +302,9 @@ void Drums(Song& song, int bar, int bars, Beat beat, double vel) {
         song.notes.push_back({b + 2, 0.5, 0, vel * 0.95, Inst::Kick, 0});
         song.notes.push_back({b + 1, 0.5, 0, vel * 0.7, Inst::Snare, 0.1});
         song.notes.push_back({b + 3, 0.5, 0, vel * 0.75, Inst::Snare, 0.1});
-        for (int k = 0; k < 8; ++k)
-          song.notes.push_back({b + k * 0.5, 0.2, 0, vel * (k % 2 ? 0.6 : 0.4), Inst::Hat, 0.3});
+        for (int k = 0; k < 16; ++k)
+          song.notes.push_back({b + k * 0.25, 0.2, 0, vel * (k % 4 == 2 ? 0.75 : k % 2 ? 0.35 : 0.5), Inst::Hat, 0.3});
+        if (i % 4 == 0) song.notes.push_back({b, 1.0, 0, vel * 0.6, Inst::Crash, -0.3});
         break;
     }
   }
@@ -305,12 +334,14 @@ Song Menu() {
   s.bpm = 96;
   s.bars = 32;
   s.reverb = 0.3;
+  s.air_db = 4;
+  s.low_db = -4;
   Theme t = MenuTheme();
   Rng rng(SeedOf("MUSIC_MENU"));
   MelodyVoice lead{t.key, 4, 13, Inst::Pluck, 0.8, 0.1};
   MelodyVoice lead2 = lead;
   lead2.octave_double = 1;
-  lead2.double_inst = Inst::Marimba;
+  lead2.double_inst = Inst::Celesta;
   int prev = 7;
   prev = PlayPhrase(s, lead, t.ma, t.mb, 0, t.a, prev, rng);
   prev = PlayPhrase(s, lead, t.mc, t.md, 8, t.b, prev, rng);
@@ -318,11 +349,12 @@ Song Menu() {
   PlayPhrase(s, lead, t.mc, t.mb, 24, t.c, prev, rng);
   const std::vector<int>* parts[] = {&t.a, &t.b, &t.a, &t.c};
   for (int p = 0; p < 4; ++p) {
-    Pad(s, t.key, *parts[p], p * 8, 0.45);
-    Bass(s, t.key, *parts[p], p * 8, 0.75, BassStyle::Half);
-    Arp(s, t.key, *parts[p], p * 8, p == 0 ? 0.3 : 0.4, Inst::Marimba, -0.35, ArpStyle::Eighths);
+    Pad(s, t.key, *parts[p], p * 8, 0.3);
+    Bass(s, t.key, *parts[p], p * 8, 0.6, BassStyle::Half);
+    Arp(s, t.key, *parts[p], p * 8, p == 0 ? 0.3 : 0.4, Inst::Marimba, -0.35, ArpStyle::Eighths, 12);
   }
-  Drums(s, 16, 16, Beat::Shaker, 0.35);
+  Drums(s, 0, 8, Beat::Shaker, 0.4);
+  Drums(s, 8, 24, Beat::Gentle, 0.45);
   return s;
 }
 
@@ -331,11 +363,13 @@ Song Credits() {
   s.bpm = 100;
   s.bars = 40;
   s.reverb = 0.3;
+  s.air_db = 6;
+  s.low_db = -3;
   Theme t = MenuTheme();
   Rng rng(SeedOf("MUSIC_CREDITS"));
-  MelodyVoice lead{t.key, 4, 14, Inst::Lead, 0.75, 0.0};
+  MelodyVoice lead{t.key, 4, 14, Inst::Saw, 0.7, 0.0};
   lead.octave_double = 0;
-  MelodyVoice pluck{t.key, 4, 14, Inst::Pluck, 0.7, -0.15, 1, Inst::Marimba};
+  MelodyVoice pluck{t.key, 4, 14, Inst::Pluck, 0.7, -0.15, 1, Inst::Celesta};
   int prev = 7;
   prev = PlayPhrase(s, pluck, t.ma, t.mb, 0, t.a, prev, rng);
   prev = PlayPhrase(s, lead, t.mc, t.md, 8, t.b, prev, rng);
@@ -344,11 +378,12 @@ Song Credits() {
   PlayPhrase(s, lead, t.ma, t.md, 32, t.a, prev, rng);
   const std::vector<int>* parts[] = {&t.a, &t.b, &t.a, &t.c, &t.a};
   for (int p = 0; p < 5; ++p) {
-    Pad(s, t.key, *parts[p], p * 8, 0.5);
-    Bass(s, t.key, *parts[p], p * 8, 0.8, p == 0 ? BassStyle::Half : BassStyle::RootFifth);
+    Pad(s, t.key, *parts[p], p * 8, 0.35);
+    Bass(s, t.key, *parts[p], p * 8, 0.65, p == 0 ? BassStyle::Half : BassStyle::RootFifth);
     Arp(s, t.key, *parts[p], p * 8, 0.35, p % 2 ? Inst::Pluck : Inst::Marimba, -0.35,
-        ArpStyle::Eighths);
+        ArpStyle::Eighths, 12);
   }
+  Drums(s, 0, 8, Beat::Shaker, 0.4);
   Drums(s, 8, 32, Beat::Light, 0.55);
   return s;
 }
@@ -358,25 +393,27 @@ Song Map() {
   s.bpm = 112;
   s.bars = 32;
   s.reverb = 0.22;
+  s.air_db = 3;
+  s.low_db = -2;
   Key key{67, kMajor};
   std::vector<int> a = {0, 4, 5, 3, 0, 4, 3, 4}, b = {5, 3, 0, 4, 5, 3, 1, 4};
   Rng rng(SeedOf("MUSIC_MAP"));
   Motif ma = MakeMotif(rng, true), mb = MakeMotif(rng, false), mc = MakeMotif(rng, true),
         md = MakeMotif(rng, true);
-  MelodyVoice lead{key, 0, 10, Inst::Marimba, 0.85, 0.1};
+  MelodyVoice lead{key, 0, 10, Inst::Whistle, 0.75, 0.1};
   int prev = 4;
   prev = PlayPhrase(s, lead, ma, mb, 0, a, prev, rng);
   prev = PlayPhrase(s, lead, mc, md, 8, b, prev, rng);
-  MelodyVoice lead2{key, 0, 10, Inst::Lead, 0.6, 0.1, 1, Inst::Marimba};
+  MelodyVoice lead2{key, 0, 10, Inst::Marimba, 0.85, 0.1, 1, Inst::Whistle};
   prev = PlayPhrase(s, lead2, ma, mb, 16, a, prev, rng);
   PlayPhrase(s, lead2, mc, ma, 24, b, prev, rng);
   const std::vector<int>* parts[] = {&a, &b, &a, &b};
   for (int p = 0; p < 4; ++p) {
-    Bass(s, key, *parts[p], p * 8, 0.75, BassStyle::RootFifth);
+    Bass(s, key, *parts[p], p * 8, 0.6, BassStyle::RootFifth);
     Arp(s, key, *parts[p], p * 8, 0.4, Inst::Pluck, -0.35, ArpStyle::Eighths);
-    if (p >= 2) Pad(s, key, *parts[p], p * 8, 0.35);
+    if (p >= 2) Pad(s, key, *parts[p], p * 8, 0.25);
   }
-  Drums(s, 0, 32, Beat::Light, 0.5);
+  Drums(s, 0, 32, Beat::Travel, 0.5);
   return s;
 }
 
@@ -385,6 +422,8 @@ Song Game() {
   s.bpm = 120;
   s.bars = 32;
   s.reverb = 0.16;
+  s.air_db = 2;
+  s.low_db = -2;
   Key key{57, kMinor};
   std::vector<int> a = {0, 5, 2, 6, 0, 5, 2, 6}, b = {3, 0, 5, 6, 3, 5, 6, 6};
   Rng rng(SeedOf("MUSIC_GAME"));
@@ -399,9 +438,9 @@ Song Game() {
   PlayPhrase(s, lead2, mc, ma, 24, b, prev, rng);
   const std::vector<int>* parts[] = {&a, &b, &a, &b};
   for (int p = 0; p < 4; ++p) {
-    Bass(s, key, *parts[p], p * 8, 0.7, BassStyle::Bounce);
+    Bass(s, key, *parts[p], p * 8, 0.6, BassStyle::Bounce);
     Arp(s, key, *parts[p], p * 8, 0.4, Inst::Pluck, -0.4, ArpStyle::Offbeat);
-    Pad(s, key, *parts[p], p * 8, 0.25);
+    Pad(s, key, *parts[p], p * 8, 0.2);
   }
   Drums(s, 0, 32, Beat::Drive, 0.6);
   return s;
@@ -412,23 +451,25 @@ Song Village() {
   s.bpm = 80;
   s.bars = 24;
   s.reverb = 0.35;
+  s.air_db = 4;
+  s.low_db = -3;
   Key key{62, kMajor};
   std::vector<int> a = {0, 3, 0, 4, 0, 3, 4, 0}, b = {3, 0, 3, 4, 5, 3, 1, 4};
   Rng rng(SeedOf("MUSIC_VILLAGE"));
   Motif ma = MakeMotif(rng, false), mb = MakeMotif(rng, false), mc = MakeMotif(rng, false),
         md = MakeMotif(rng, false);
-  MelodyVoice lead{key, 4, 13, Inst::Lead, 0.7, 0.1};
+  MelodyVoice lead{key, 4, 13, Inst::Flute, 0.75, 0.1};
   int prev = 7;
   prev = PlayPhrase(s, lead, ma, mb, 0, a, prev, rng);
   prev = PlayPhrase(s, lead, mc, md, 8, b, prev, rng);
   PlayPhrase(s, lead, ma, mb, 16, b, prev, rng);
   const std::vector<int>* parts[] = {&a, &b, &b};
   for (int p = 0; p < 3; ++p) {
-    Pad(s, key, *parts[p], p * 8, 0.5);
-    Bass(s, key, *parts[p], p * 8, 0.6, BassStyle::Whole);
-    Arp(s, key, *parts[p], p * 8, 0.4, Inst::Pluck, -0.35, ArpStyle::Quarters);
+    Pad(s, key, *parts[p], p * 8, 0.3);
+    Bass(s, key, *parts[p], p * 8, 0.5, BassStyle::Whole);
+    Arp(s, key, *parts[p], p * 8, 0.45, Inst::Harp, -0.35, ArpStyle::Eighths);
   }
-  Drums(s, 8, 8, Beat::Shaker, 0.25);
+  Drums(s, 0, 24, Beat::Gentle, 0.35);
   return s;
 }
 
@@ -439,6 +480,8 @@ Song LevelComplete() {
   s.loop = false;
   s.tail = 1.6;
   s.reverb = 0.3;
+  s.air_db = 3;
+  s.low_db = -2;
   // C major: a rising arpeggio, a IV - V turn and a held tonic with sparkle.
   const int arp[] = {60, 64, 67, 72, 76, 79};
   for (int i = 0; i < 6; ++i) {
@@ -456,6 +499,10 @@ Song LevelComplete() {
   s.notes.push_back({4.0, 0.5, 0, 0.7, Inst::Kick, 0});
   s.notes.push_back({5.0, 0.5, 0, 0.9, Inst::Kick, 0});
   s.notes.push_back({5.0, 0.5, 0, 0.6, Inst::Snare, 0});
+  s.notes.push_back({5.0, 2.0, 0, 0.8, Inst::Crash, -0.2});
+  for (int i = 0; i < 6; ++i) s.notes.push_back({i * 0.5, 0.2, 0, 0.5 + 0.05 * i, Inst::Hat, 0.3});
+  s.notes.push_back({3.0, 0.4, 0, 0.7, Inst::Tambourine, -0.3});
+  s.notes.push_back({4.0, 0.4, 0, 0.7, Inst::Tambourine, -0.3});
   return s;
 }
 
@@ -479,13 +526,17 @@ std::vector<float> Voice(const Note& n, double seconds, Rng& rng) {
   double f = NoteHz(n.midi);
   auto make = [&](double len) { return std::vector<float>(static_cast<size_t>(len * kRate)); };
   switch (n.inst) {
-    case Inst::Pluck: {
-      // Plucked string: a filtered noise burst circulating in a delay line.
+    case Inst::Pluck:
+    case Inst::Harp: {
+      // Plucked string: a filtered noise burst circulating in a delay line
+      // (a harp's burst is brighter and rings longer).
+      const bool harp = n.inst == Inst::Harp;
       double len = std::min(seconds + 0.8, 2.5);
       auto out = make(len);
       double period = kRate / f;
       double delay = period - 0.5;
-      double loss = std::pow(0.001, 1.0 / (f * std::clamp(2.8 - (n.midi - 60) * 0.04, 0.8, 3.0)));
+      double loss = std::pow(0.001, 1.0 / (f * std::clamp(2.8 - (n.midi - 60) * 0.04, 0.8, 3.0) * (harp ? 1.4 : 1.0)));
+      const double bright = harp ? 0.9 : 0.7;
       std::vector<double> y(out.size(), 0.0);
       double lp = 0;
       size_t burst = static_cast<size_t>(std::ceil(period));
@@ -499,7 +550,7 @@ std::vector<float> Voice(const Note& n, double seconds, Rng& rng) {
       for (size_t i = 0; i < y.size(); ++i) {
         double exc = 0;
         if (i < burst) {
-          lp += 0.5 * (rng.Bipolar() - lp);
+          lp += bright * (rng.Bipolar() - lp);
           exc = lp;
         }
         double d = i - delay;
@@ -612,6 +663,95 @@ std::vector<float> Voice(const Note& n, double seconds, Rng& rng) {
       }
       return out;
     }
+    case Inst::Flute:
+    case Inst::Whistle: {
+      // A wooden flute (a whistle an octave up, with more chiff): a soft
+      // breathy tone with a gentle vibrato and air around it.
+      const bool whistle = n.inst == Inst::Whistle;
+      const double fw = whistle ? f * 2 : f;
+      double len = seconds + 0.25;
+      auto out = make(len);
+      Svf breath;
+      breath.Set(std::min(fw * 3.0, 9000.0), 1.5);
+      double phase = 0;
+      for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double vib = 1.0 + 0.006 * std::min(1.0, std::max(0.0, t - 0.25) / 0.3) * Sine(5.0 * t);
+        phase += fw * vib / kRate;
+        double tone = Sine(phase) + 0.28 * Sine(2 * phase) + 0.12 * Sine(3 * phase) + 0.05 * Sine(4 * phase);
+        breath.Process(rng.Bipolar());
+        double env = AttackRelease(t, whistle ? 0.03 : 0.06, seconds, 0.07);
+        double chiff = std::exp(-t / 0.03) * (whistle ? 0.9 : 0.5);
+        double v = tone * env + breath.band * (0.35 * env + chiff);
+        double fade = std::min(1.0, (len - t) / 0.02);
+        out[i] = static_cast<float>(0.3 * n.vel * v * fade);
+      }
+      return out;
+    }
+    case Inst::Saw: {
+      // A bright singing lead: a band-limited saw whose upper harmonics
+      // open with the attack and settle, with vibrato.
+      double len = seconds + 0.25;
+      auto out = make(len);
+      const int harmonics = std::max(3, std::min(14, static_cast<int>(15000 / f)));
+      double phase = 0;
+      for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double vib = 1.0 + 0.005 * std::min(1.0, std::max(0.0, t - 0.15) / 0.3) * Sine(5.5 * t);
+        phase += f * vib / kRate;
+        double open = 0.45 + 0.55 * std::exp(-t / 0.25);
+        double v = 0, roll = 1.0;
+        for (int k = 1; k <= harmonics; ++k) {
+          v += roll * Sine(k * phase) / k;
+          roll *= open;
+        }
+        double env = AttackRelease(t, 0.02, seconds, 0.08);
+        double fade = std::min(1.0, (len - t) / 0.02);
+        out[i] = static_cast<float>(0.26 * n.vel * v * env * fade);
+      }
+      return out;
+    }
+    case Inst::Celesta: {
+      // A music box: a struck bar with a glassy fourth partial.
+      double len = 1.6;
+      auto out = make(len);
+      for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double idx = 1.4 * std::exp(-t / 0.12);
+        double v = Sine(f * t + idx * Sine(4.0 * f * t) / kTwoPi) + 0.25 * Sine(4.0 * f * t) * std::exp(-t / 0.2);
+        double env = std::min(1.0, t / 0.001) * std::exp(-t / 0.5);
+        double fade = std::min(1.0, (len - t) / 0.02);
+        out[i] = static_cast<float>(0.25 * n.vel * v * env * fade);
+      }
+      return out;
+    }
+    case Inst::Tambourine:
+    case Inst::Ride:
+    case Inst::Crash: {
+      // Metal: jingles or a cymbal, bright noise over inharmonic partials.
+      const bool tamb = n.inst == Inst::Tambourine, crash = n.inst == Inst::Crash;
+      double len = tamb ? 0.25 : crash ? 1.8 : 0.7;
+      double decay = tamb ? 0.06 : crash ? 0.6 : 0.25;
+      auto out = make(len);
+      Svf hp;
+      hp.Set(tamb ? 6500 : crash ? 4000 : 5500, 0.7);
+      static const double kJingle[6] = {5230, 6170, 7040, 7910, 8650, 9520};
+      static const double kRide[6] = {3120, 4270, 5180, 6330, 7450, 8810};
+      const double* partials = tamb ? kJingle : kRide;
+      for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        hp.Process(rng.Bipolar());
+        double ring = 0;
+        for (int k = 0; k < 6; ++k) ring += Sine(partials[k] * t + 0.17 * k);
+        double env = std::min(1.0, t / 0.0015) * std::exp(-t / decay);
+        double v = hp.high * (crash ? 1.0 : 0.8) + ring * (crash ? 0.04 : tamb ? 0.12 : 0.09) * std::exp(-t / (decay * 1.5));
+        // A tambourine shakes twice.
+        if (tamb) v *= 1.0 + 0.8 * std::exp(-std::pow((t - 0.045) / 0.01, 2));
+        double fade = std::min(1.0, (len - t) / 0.02);
+        out[i] = static_cast<float>((crash ? 0.35 : 0.3) * n.vel * v * env * fade);
+      }
+      return out;
+    }
     case Inst::Kick: {
       auto out = make(0.35);
       double phase = 0;
@@ -638,11 +778,11 @@ std::vector<float> Voice(const Note& n, double seconds, Rng& rng) {
         filt.Process(rng.Bipolar());
         double v, env;
         if (n.inst == Inst::Snare) {
-          v = 0.7 * filt.band + 0.5 * Sine(190 * t) * std::exp(-t / 0.04);
+          v = 0.7 * filt.band + 0.45 * filt.high + 0.5 * Sine(190 * t) * std::exp(-t / 0.04);
           env = std::exp(-t / 0.09);
         } else if (n.inst == Inst::Hat) {
-          v = filt.high;
-          env = std::exp(-t / 0.025);
+          v = 1.3 * filt.high;
+          env = std::exp(-t / 0.03);
         } else {
           v = filt.band;
           env = std::min(1.0, t / 0.008) * std::exp(-t / 0.035);
@@ -721,6 +861,46 @@ float SoftLimit(float x, float knee, float ceiling) {
   return x < 0 ? -y : y;
 }
 
+// A shelving filter (the usual cookbook form): `db` of gain above (high) or
+// below (low) `hz`.
+Biquad Shelf(bool high, double hz, double db) {
+  double a = std::pow(10.0, db / 40.0), w = kTwoPi * hz / kRate;
+  double cw = std::cos(w), alpha = std::sin(w) / 2 * std::sqrt(2.0);
+  double sa = 2 * std::sqrt(a) * alpha;
+  double b0, b1, b2, a0, a1, a2;
+  if (high) {
+    b0 = a * ((a + 1) + (a - 1) * cw + sa);
+    b1 = -2 * a * ((a - 1) + (a + 1) * cw);
+    b2 = a * ((a + 1) + (a - 1) * cw - sa);
+    a0 = (a + 1) - (a - 1) * cw + sa;
+    a1 = 2 * ((a - 1) - (a + 1) * cw);
+    a2 = (a + 1) - (a - 1) * cw - sa;
+  } else {
+    b0 = a * ((a + 1) - (a - 1) * cw + sa);
+    b1 = 2 * a * ((a - 1) - (a + 1) * cw);
+    b2 = a * ((a + 1) - (a - 1) * cw - sa);
+    a0 = (a + 1) + (a - 1) * cw + sa;
+    a1 = -2 * ((a - 1) + (a + 1) * cw);
+    a2 = (a + 1) + (a - 1) * cw - sa;
+  }
+  return Biquad(b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0);
+}
+
+// The song's tone shaping over the interleaved mix. A loop is filtered
+// twice round, so the filters' state at its start is the one its end left.
+void ShapeTone(const Song& song, std::vector<float>& out) {
+  if (song.air_db == 0 && song.low_db == 0) return;
+  const size_t frames = out.size() / 2;
+  for (int c = 0; c < 2; ++c) {
+    Biquad air = Shelf(true, 2500, song.air_db), low = Shelf(false, 200, song.low_db);
+    for (int pass = song.loop ? 0 : 1; pass < 2; ++pass)
+      for (size_t i = 0; i < frames; ++i) {
+        double y = low.Process(air.Process(out[2 * i + c]));
+        if (pass == 1) out[2 * i + c] = static_cast<float>(y);
+      }
+  }
+}
+
 std::vector<float> Render(const Song& song) {
   const double beat_s = 60.0 / song.bpm;
   const size_t loop_len = static_cast<size_t>(std::llround(song.bars * 4 * beat_s * kRate));
@@ -755,11 +935,21 @@ std::vector<float> Render(const Song& song) {
     out[2 * i] = left[i] + wet * wl[i];
     out[2 * i + 1] = right[i] + wet * wr[i];
   }
-  // Loudness to about -14 LUFS, then peaks kept under -1 dBFS.
-  double lufs = IntegratedLoudness(out, 2, kRate);
-  float gain = lufs > -90 ? static_cast<float>(DbToGain(-14.0 - lufs)) : 1.0f;
-  const float ceiling = static_cast<float>(DbToGain(-1.5));  // the codec overshoots a little
-  for (float& x : out) x = SoftLimit(x * gain, 0.6f, ceiling);
+  ShapeTone(song, out);
+  // Loudness to -14 LUFS with peaks kept under -3 dBFS (the codec
+  // overshoots bright percussion by a decibel or two): the soft limit takes
+  // a little loudness off, so the gain is found again on the limited mix.
+  const float ceiling = static_cast<float>(DbToGain(-3.0));
+  const std::vector<float> dry = out;
+  const double level = IntegratedLoudness(dry, 2, kRate);
+  double gain_db = level > -90 ? -14.0 - level : 0.0;
+  for (int pass = 0; pass < 3; ++pass) {
+    const float gain = static_cast<float>(DbToGain(gain_db));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = SoftLimit(dry[i] * gain, 0.45f, ceiling);
+    double lufs = IntegratedLoudness(out, 2, kRate);
+    if (lufs <= -90 || std::fabs(lufs + 14.0) < 0.05) break;
+    gain_db += -14.0 - lufs;
+  }
   if (!song.loop) {
     size_t fade = static_cast<size_t>(0.005 * kRate);
     for (size_t i = 0; i < fade && i < total; ++i) {

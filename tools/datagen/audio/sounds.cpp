@@ -863,7 +863,8 @@ void Limit(std::vector<float>& s, double ceiling) {
 }
 
 // Brings the loudest 50 ms RMS to `target` dBFS with peaks at most at
-// -1 dBFS. A loop is only scaled (a limiter would mark its seam).
+// -1 dBFS. A loop is saturated softly instead of limited (a limiter would
+// mark its seam).
 void MatchLoudness(std::vector<float>& s, double target, bool loop) {
   const double ceiling = DbToGain(-1.0);
   for (int pass = 0; pass < 8; ++pass) {
@@ -874,9 +875,9 @@ void MatchLoudness(std::vector<float>& s, double target, bool loop) {
     for (float& v : s) v = static_cast<float>(v * gain);
     if (Peak(s) <= ceiling) return;
     if (loop) {
-      gain = ceiling / Peak(s);
-      for (float& v : s) v = static_cast<float>(v * gain);
-      return;
+      // Bent sample by sample, so the loop's seam stays as smooth as it was.
+      for (float& v : s) v = static_cast<float>(ceiling * std::tanh(v / ceiling));
+      continue;
     }
     Limit(s, ceiling);
   }
