@@ -105,8 +105,8 @@ float LimiterReductionDb();
 // at MIX_RATE instead of a device. StartAudioCapture opens the file (false
 // when it cannot be written); CaptureAudioUntil mixes and writes the frames
 // up to the clock time `ms` since the start (what a device would have played
-// by then: under the fixed frame time exactly 735 frames per frame of the
-// game); StopAudioCapture writes the rest of the header and closes it. While
+// by then: 44.1 frames per millisecond of the clock, so under the fixed
+// frame time 2205 frames every three frames of the game); StopAudioCapture writes the rest of the header and closes it. While
 // a capture runs, AudioOpen() is true.
 bool StartAudioCapture(const std::string& path);
 void CaptureAudioUntil(int64_t ms);
