@@ -81,6 +81,9 @@ bool Committed(int wave) {
 
 int GameType() { return G_Game ? G_Game->GameType : 1; }
 bool Paused() { return G_Game && G_Game->Paused; }
+// The clock the stage's physics stamps contacts with (ParaziteUpdTime,
+// ActiveStartTime): compare those stamps with this, never with G_Now.
+int ContactNow() { return G_World && G_World->Physics ? G_World->Physics->Now() : G_Now; }
 bool ClearTheStageType(int t) { return t == 1 || t == 10 || t == 100; }
 int ColourRange(int t) {
   if (t == 200 || t == 100) return 7;
@@ -362,7 +365,8 @@ void TBlock::Update(float dt) {
   if (IsEnemy()) EnemyPresent = 1;
   if (class_ == BOSS) BossPresent = 1;
   // 2. Activity expires.
-  if (Group && Group->Active && Group->ActiveStartTime != 0 && now - Group->ActiveStartTime > int(1000 * dt)) {
+  if (Group && Group->Active && Group->ActiveStartTime != 0 &&
+      ContactNow() - Group->ActiveStartTime > int(1000 * dt)) {
     Group->Active = 0;
     Group->ActiveStartTime = 0;
   }
@@ -753,7 +757,7 @@ void TBlock::UpdateParaziteEffects(float dt) {
   if (!IsOrdinary(class_)) return;
   // 3. A parasite surface.
   if (state == 2) {
-    if (now - Group->ParaziteUpdTime < 2000) {
+    if (ContactNow() - Group->ParaziteUpdTime < 2000) {
       if (!EvilSmoke) EvilSmoke = TEvilSmoke::Create(shared_from_this());
     } else {
       Group->ParaziteOnBoard = 0;

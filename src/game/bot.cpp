@@ -34,13 +34,17 @@ constexpr float kAbove = 45;     // a block within this column covers another
 constexpr int kSettleMs = 800;   // wait after a drop
 constexpr float kStageTop = 150; // blocks above this are still falling in
 
+// What the player remembers from frame to frame. Blocks are remembered by
+// their ID, never by address: a freed block's address is soon reused by a
+// new one, and a comparison with it would make the play depend on the heap.
 struct TBotMemory {
+  int levelStart = 0;  // G_Game->PlayTime of the level this memory belongs to
   int waitUntil = 0;
   float target = 390;
-  const TBlock* swappedFor = nullptr;
+  int swappedFor = 0;  // ID of the carried block already swapped
   bool rayHolding = false;
   int holdSince = 0;
-  const TBlock* rayTarget = nullptr;
+  int rayTarget = 0;   // ID of the block under the beam
 };
 TBotMemory g_mem;
 
@@ -195,6 +199,11 @@ TBotInput BotDecide(const std::string& strategy) {
   if (strategy != "win" && strategy != "stack") return in;
   if (!G_Game || !G_Player || !G_Player->Handle || !G_Player->Handle->Connector) return in;
   if (G_Game->Paused || !G_Player->enabled || G_Game->Outcome || G_Game->Over || G_Game->Complete) return in;
+  // A new level (or a retry) starts with a fresh memory.
+  if (g_mem.levelStart != G_Game->PlayTime) {
+    g_mem = TBotMemory();
+    g_mem.levelStart = G_Game->PlayTime;
+  }
   auto h = G_Player->Handle;
   const float x = h->Connector->x, v = G_Player->speed;
   const int now = G_Now;
@@ -228,7 +237,7 @@ TBotInput BotDecide(const std::string& strategy) {
       in.press1 = g_mem.rayHolding ? 0 : 1;
       if (!g_mem.rayHolding) g_mem.holdSince = now;
       g_mem.rayHolding = std::fabs(t - x) < 8;
-      if (top.get() != g_mem.rayTarget) g_mem.holdSince = now, g_mem.rayTarget = top.get();
+      if (top->ID != g_mem.rayTarget) g_mem.holdSince = now, g_mem.rayTarget = top->ID;
     }
     return in;
   }
@@ -249,9 +258,9 @@ TBotInput BotDecide(const std::string& strategy) {
   TChoice c = strategy == "stack" ? ChooseStack(cls, other) : ChooseWin(cls, other);
   g_mem.target = c.x;
   in.dx = BotSteer(x, v, c.x);
-  if (c.swap && g_mem.swappedFor != carried.get()) {
+  if (c.swap && g_mem.swappedFor != carried->ID) {
     in.press2 = 1;
-    g_mem.swappedFor = carried.get();
+    g_mem.swappedFor = carried->ID;
     return in;
   }
   if (std::fabs(c.x - x) < 3 && std::fabs(v) < 0.5f && now - G_Player->time > 600) {
@@ -277,7 +286,7 @@ struct TBotRun {
   std::string reason;
   int removals = 0;
   int bestCombo = 0;
-  std::map<const TBlock*, std::weak_ptr<TBlock>> ticketed;
+  std::map<int, std::weak_ptr<TBlock>> ticketed;  // by block ID
 };
 TBotRun* g_run = nullptr;
 
@@ -319,7 +328,7 @@ void BotCheck() {
   if (r.status >= 0 || !G_Game) return;
   // Removals: blocks ticketed for removal that are gone.
   for (auto it = G_Blocks.begin(); it.Valid(); it.Next())
-    if (it->Ticket) r.ticketed.emplace(it.Value().get(), it.Value());
+    if (it->Ticket) r.ticketed.emplace(it->ID, it.Value());
   for (auto it = r.ticketed.begin(); it != r.ticketed.end();) {
     auto b = it->second.lock();
     if (!b || !G_Blocks.Contains(b)) {

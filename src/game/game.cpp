@@ -62,14 +62,6 @@ bool ClearStageType(int t) { return t == 1 || t == 4 || t == 6 || t == 10 || t =
 
 bool HasGameData() { return G_Player && G_Player->Data; }
 
-// Every trolley's clock moves on by d (the pause did not count).
-void ShiftTrolleys(int d) {
-  for (auto it = G_Trolleys.begin(); it.Valid(); it.Next()) {
-    it->InTime += d;
-    it->OutTime += d;
-  }
-}
-
 void SetPlayerEnabled(int e) {
   if (G_Player) G_Player->enabled = e;
 }
@@ -118,13 +110,17 @@ int TGame::EndDialogFor(int stage, int round) {
   return 0;
 }
 
-int TGame::ElapsedPlayTime() const {
-  int e = G_Now - PlayTime - PausedTime;
+int TGame::PlayNow() const {
+  int t = G_Now - PausedTime;
   // A running pause or freeze does not count (its time is booked when it ends).
-  if (Paused) e -= G_Now - PauseTime;
-  else if (FreezeTracked) e -= G_Now - FreezeStart;
-  return std::max(0, e);
+  if (Paused) t -= G_Now - PauseTime;
+  else if (FreezeTracked) t -= G_Now - FreezeStart;
+  return t;
 }
+
+int TGame::UnpausedNow() const { return G_Now - HeldTime - (Paused ? G_Now - PauseTime : 0); }
+
+int TGame::ElapsedPlayTime() const { return std::max(0, PlayNow() - PlayTime); }
 
 int TGame::TimeLeft() const {
   if (GameMode != NORMAL || LevelLengthTime <= 0) return std::max(0, LevelLengthTime);
@@ -201,6 +197,7 @@ void TGame::Start() {
   MenuOpen = 0;
   Timer = 0;
   PausedTime = 0;
+  HeldTime = 0;
   Paused = 0;
   TimedTexts.clear();
   FadingOut = 0;
@@ -284,10 +281,7 @@ void TGame::Pause(int p) {
   if (G_Player) G_Player->enable_hover = 0;
   if (p) {
     // A running freeze closes its stretch: the pause takes over the clock.
-    if (FreezeTracked) {
-      PausedTime += G_Now - FreezeStart;
-      ShiftTrolleys(G_Now - FreezeStart);
-    }
+    if (FreezeTracked) PausedTime += G_Now - FreezeStart;
     Paused = 1;
     PauseTime = G_Now;
     if (G_Player) {
@@ -296,9 +290,9 @@ void TGame::Pause(int p) {
     }
   } else {
     int d = G_Now - PauseTime;
-    ShiftTrolleys(d);
     Timer += d;
     PausedTime += d;
+    HeldTime += d;
     if (G_Player) G_Player->enabled = Complete ? 0 : 1;
     if (Over) SetPlayerEnabled(1);
     Paused = 0;
@@ -625,10 +619,7 @@ void TGame::Update(float dt) {
     FreezeStart = G_Now;
   } else if (!TimeFreeze && FreezeTracked) {
     FreezeTracked = 0;
-    if (!Paused) {
-      PausedTime += G_Now - FreezeStart;
-      ShiftTrolleys(G_Now - FreezeStart);
-    }
+    if (!Paused) PausedTime += G_Now - FreezeStart;
   }
 
   // Texts whose time has come.

@@ -30,7 +30,8 @@ class TGame : public TWidget {
   int GameType = 1;
   int Paused = 0;
   int PauseTime = 0;
-  int PausedTime = 0;
+  int PausedTime = 0;  // paused and frozen time of this level, ms (the running stretch not yet in)
+  int HeldTime = 0;    // paused time alone of this level, ms (the running pause not yet in)
   int Level = 1, Stage = 1;
   int PlayTime = 0;
   int TotalTime = 0;
@@ -121,6 +122,13 @@ class TGame : public TWidget {
   void RedLineInPlace();
   // Level time used so far, without paused and frozen time (ms).
   int ElapsedPlayTime() const;
+  // Clocks of the stage (ms, moving with G_Now otherwise). PlayNow stands
+  // still while the game is paused or frozen: the level clock and the
+  // trolleys' stays run on it. UnpausedNow stands still only while paused:
+  // the contact timers of the stage's physics (a parasite's hold, the
+  // yeti's frost) run on it, so a pause never counts toward a capture.
+  int PlayNow() const;
+  int UnpausedNow() const;
   // Level time left (ms; 0 when out of time; the length in relaxed mode).
   int TimeLeft() const;
   // Opens the in-level menu (Escape); ReopenMenu after a sub-dialog.

@@ -11,6 +11,7 @@
 #include "effects/emitter.h"
 #include "effects/flash.h"
 #include "effects/light.h"
+#include "game/block.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/level.h"
@@ -267,7 +268,7 @@ void TInGameInterface::Update(float dt) {
   if (Points) Points->Update(dt);
   // The coins wait while a chest's coin burst flies.
   if (Money) {
-    Money->flag = 0;
+    Money->flag = TBlock::CoinBurstUntil != 0 ? 1 : 0;
     Money->Update(dt);
   }
   if (ClockLight) ClockLight->Update(dt);

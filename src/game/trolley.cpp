@@ -41,16 +41,15 @@ int g_counter = 0;
 std::weak_ptr<TTrolley> g_current;
 int g_warningShown = 0;
 int g_standing = 0;
-int g_pauseOffset = 0;
-int g_lastNow = 0;
-bool g_lastNowSet = false;
 
 constexpr float kThermometerFull = 309;
 
 bool GamePaused() { return G_Game && G_Game->Paused; }
 bool GameComplete() { return G_Game && G_Game->Complete; }
 float ThermometerPercent() { return G_Thermometer ? G_Thermometer->percent : 0; }
-int TrolleyNow() { return GameNow() - g_pauseOffset; }
+// The stays run on the level's play clock: it stands still while the game is
+// paused or the time is frozen, whether or not the stage is updated then.
+int TrolleyNow() { return G_Game ? G_Game->PlayNow() : GameNow(); }
 
 int IndexOf(const TPhysEngine_Group& g, const TPhysEngine_Particle* p) {
   int i = 0;
@@ -322,8 +321,6 @@ void TTrolley::Reset() {
   for (auto it = G_Trolleys.begin(); it.Valid(); it.Next()) it->hide();
   g_warningShown = 0;
   g_standing = 0;
-  g_pauseOffset = 0;
-  g_lastNowSet = false;
   Set(1);
 }
 
@@ -352,8 +349,6 @@ void TTrolley::Clear() {
   g_current.reset();
   g_warningShown = 0;
   g_standing = 0;
-  g_pauseOffset = 0;
-  g_lastNowSet = false;
 }
 
 void TTrolley::del() {
@@ -382,11 +377,6 @@ void TTrolley::del() {
 }
 
 void TTrolley::UpdateTrolley(float dt) {
-  // Trolley time stands still while the game is paused.
-  const int now = GameNow();
-  if (g_lastNowSet && GamePaused() && now > g_lastNow) g_pauseOffset += now - g_lastNow;
-  g_lastNow = now;
-  g_lastNowSet = true;
   g_standing = 0;
   std::vector<std::shared_ptr<TTrolley>> all;
   for (auto it = G_Trolleys.begin(); it.Valid(); it.Next()) all.push_back(it.Value());

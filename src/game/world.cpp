@@ -63,6 +63,9 @@ TImageRef StageImage(const std::string& id) {
 void ResetStageImages() { g_stageImages.clear(); }
 
 TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) {
+  // Contacts are timed on the game's clock without its pauses: a menu left
+  // open never counts toward a parasite's capture or the yeti's frost.
+  Physics->Clock = [] { return G_Game ? G_Game->UnpausedNow() : GameNow(); };
   // Dust where a block corner lands hard (at most one puff every 40 ms).
   Physics->OnDust = [](int x, int y) {
     static int last = -1000000;

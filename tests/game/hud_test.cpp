@@ -50,6 +50,34 @@ TEST_F(Hud, CountersRollUpToThePlayersValues) {
   EXPECT_EQ(G_InGameInterface->Money->Value(), 40);
 }
 
+// A chest opened in play: its coins fly for 1.5 s while the coin counter
+// waits, then the counter rolls up to the player's coins.
+TEST_F(Hud, CoinCounterWaitsForTheCoinBurst) {
+  TBlockDesc chest = Block(9, 360);
+  chest.bonus_class = TBlock::CHEST_01;
+  chest.money = 50;
+  WriteLevelFile(FixtureLevel(1, {Block(1, 250), Block(1, 305), chest}));
+  TLevel::CountLevels();
+  G_InGameInterface->Load();
+  G_Player->money = 0;
+  Begin(1);
+  ASSERT_TRUE(PlayStarts());
+  Drop(1, 195, float(kRestY));
+  ASSERT_TRUE(RunUntil([] { return TBlock::CoinBurstUntil != 0; }, 120));
+  const int shown = G_InGameInterface->Money->Value();
+  EXPECT_EQ(G_Player->money, shown + 50);
+  int frames = 0;
+  while (TBlock::CoinBurstUntil != 0 && frames < 600) {
+    GameFrame();
+    ++frames;
+    if (TBlock::CoinBurstUntil != 0) {
+      ASSERT_EQ(G_InGameInterface->Money->Value(), shown) << "frame " << frames;
+    }
+  }
+  EXPECT_NEAR(frames * 1000.0 / 60, 1500, 20);
+  EXPECT_TRUE(RunUntil([] { return G_InGameInterface->Money->Value() == G_Player->money; }, 300));
+}
+
 TEST_F(Hud, RedLineSweepsOnceAndWarns) {
   G_RedLine->Reset();
   G_RedLine->Start(2000);

@@ -88,6 +88,30 @@ TEST_F(RulesTest, ParasiteConvertsItsNeighbourAfterFifteenSeconds) {
   EXPECT_EQ(CountClass(TBlock::PARAZITE), 2);
 }
 
+// Only play counts toward a capture: a pause during which the stage is
+// still updated (a story dialog, the start pause) and one during which it is
+// held (a modal menu) both leave the parasite's hold where it was.
+TEST_F(RulesTest, PausedTimeNeverCountsTowardACapture) {
+  ASSERT_TRUE(LoadFixture(FixtureLevel(6, {Block(4, 300), Block(8, 355)})));
+  std::shared_ptr<TBlock> victim = G_Blocks.First();
+  ASSERT_EQ(victim->class_, TBlock::ORANGE);
+  Frames(60 * 5);
+  G_Game->Pause(1);
+  Frames(60 * 17);  // updated while paused
+  G_Game->Pause(0);
+  Frames(60 * 4);
+  G_Game->Pause(1);
+  clock += 17000;  // held while paused
+  G_Now = int(clock);
+  G_Game->Pause(0);
+  Frames(60 * 5);  // 14 s of play
+  EXPECT_EQ(victim->class_, TBlock::ORANGE) << "held for " << victim->Group->ParaziteOnBoardTime << " ms";
+  EXPECT_NEAR(victim->Group->ParaziteOnBoardTime, 14000, 100);
+  EXPECT_TRUE(victim->EvilSmoke) << "the hold goes on after the pauses";
+  Frames(60 * 2);
+  EXPECT_EQ(victim->class_, TBlock::PARAZITE);
+}
+
 TEST_F(RulesTest, CriticalLineLosesAfterEightSecondsAndResetsBelow) {
   // A pinned block above the line (centre y 150 < 220).
   TBlockDesc high = Block(5, 400, 150);

@@ -55,8 +55,8 @@ TEST_F(Session, MenuPauseFreezeAndTrolleysKeepTheClock) {
   GameFrames(60);
   int before = G_Game->ElapsedPlayTime();
   auto trolley = TTrolley::Create();
-  trolley->InTime = G_Now;
-  int inTime = trolley->InTime;
+  trolley->InTime = G_Game->PlayNow();
+  const int stood = G_Game->PlayNow() - trolley->InTime;
 
   // A minute in the menu: the clock is not charged, the trolley's stay grows.
   G_Game->OpenMenu();
@@ -67,7 +67,7 @@ TEST_F(Session, MenuPauseFreezeAndTrolleysKeepTheClock) {
   EXPECT_EQ(G_Game->Paused, 0);
   EXPECT_EQ(G_Game->MenuOpen, 0);
   EXPECT_EQ(G_Game->ElapsedPlayTime(), before);
-  EXPECT_EQ(trolley->InTime, inTime + 60000);
+  EXPECT_EQ(G_Game->PlayNow() - trolley->InTime, stood) << "the trolley's stay stood still";
 
   // A time freeze of ten seconds does not count either.
   G_Game->TimeFreeze = 1;

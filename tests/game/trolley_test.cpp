@@ -148,21 +148,41 @@ TEST_F(TrolleyTest, AFullThermometerKeepsStandingTrolleysInPlace) {
   EXPECT_EQ(t->state, 2);
 }
 
+// A stay counts play alone, however a 17-s pause falls: during the stay
+// while the stage is still updated (a story dialog), during the stay while
+// it is held (a modal menu), or before the trolley is in place (the start
+// pause, during which the first trolley rolls in).
 TEST_F(TrolleyTest, PausedTimeDoesNotCountTowardsTheStay) {
-  MakeTrolleys({10000});
-  TTrolley::Reset();
-  auto t = TTrolley::Search(1);
-  while (t->state != 1) Step();
-  const int in = t->InTime;
-  while (G_Now < in + 5000) Step();
-  G_Game->Paused = 1;
-  for (int i = 0; i < 60 * 20; ++i) Step();
-  EXPECT_EQ(t->state, 1);
-  G_Game->Paused = 0;
-  for (int i = 0; i < 60 * 4; ++i) Step();
-  EXPECT_EQ(t->state, 1);
-  for (int i = 0; i < 60 * 2; ++i) Step();
-  EXPECT_EQ(t->state, 2);
+  enum When { kStayUpdated, kStayHeld, kBeforeArrival };
+  for (When when : {kStayUpdated, kStayHeld, kBeforeArrival}) {
+    SCOPED_TRACE(when);
+    TTrolley::Clear();
+    TBlock::ClearBlocks();
+    blocks.clear();
+    MakeTrolleys({10000});
+    TTrolley::Reset();
+    auto t = TTrolley::Search(1);
+    if (when == kBeforeArrival) G_Game->Pause(1);
+    while (t->state != 1) Step();
+    int played = 0;  // frames of play while it stands
+    if (when != kBeforeArrival) {
+      for (; played < 60 * 4; ++played) Step();
+      G_Game->Pause(1);
+    }
+    if (when == kStayHeld) {
+      Wait(17000);
+    } else {
+      for (int i = 0; i < 60 * 17; ++i) Step();
+      EXPECT_EQ(t->state, 1);
+      EXPECT_FALSE(t->ClockLight) << "no warning while paused";
+    }
+    G_Game->Pause(0);
+    while (t->state == 1 && played < 60 * 60) {
+      Step();
+      ++played;
+    }
+    EXPECT_NEAR(played * 1000.0 / 60, 10000, 20);
+  }
 }
 
 TEST_F(TrolleyTest, AReleasedCreatureJoinsTheUnloadingTrolley) {
