@@ -77,18 +77,20 @@ void DeclarePolyAnims(Manifest& m) {
   m.File("data/img/levels/desert/polyanim_water.xml",
          File({Poly(back, 0, Band(0, 330, 400, 390, 2, 1.8, 0)), Poly(back, 0, Band(400, 330, 800, 390, 2, 1.6, 120))}));
 
-  // Desert village: the picture's top-left lands at 259 - 759 = -500.
-  Placed village{"IMAGE_VILLAGE_BACK", -500, 0, 1600, 600};
+  // Desert village: the picture's top-left lands at 259 - 759 = -500. The
+  // sea shimmers in the west; palms by the cliff sway. Layer 0 only: the
+  // picture is opaque ground wherever villagers walk.
+  Placed village{"IMAGE_VILLAGE_BACK", -500, 0, 1700, 600};
   m.File("data/img/villages/desert/polyanim.xml",
-         File({Poly(village, 0, Band(-500, 330, 300, 390, 2, 1.5, 0)),
-               Poly(village, 0, Band(300, 330, 1100, 390, 2, 1.3, 140)),
-               Poly(village, 1, Sway(484, 215, 512, 500, 1.5, 2.5, 30))}));
+         File({Poly(village, 0, Band(-500, 380, -120, 440, 2, 1.5, 0)),
+               Poly(village, 0, Band(-500, 470, -80, 560, 2, 1.3, 140)),
+               Poly(village, 0, Sway(770, 40, 900, 120, 2.0, 1.1, 30))}));
 
-  // Snow village: the middle picture lands at 849 - 417 = 432.
+  // Snow village: the middle picture lands at 849 - 417 = 432; the stream
+  // under the bridge ripples.
   Placed snow{"IMAGE_SNOW_BACK_MIDDLE", 432, 0, 1024, 600};
   m.File("data/img/villages/snow/polyanim.xml",
-         File({Poly(snow, 0, Sway(560, 300, 660, 400, 1.5, 1.0, 0)),
-               Poly(snow, 1, Sway(900, 430, 1020, 540, 2.0, 1.3, 80))}));
+         File({Poly(snow, 0, Band(856, 340, 930, 470, 1.5, 1.6, 0))}));
 
   // Main menu scene at the origin; layers 0 and 1 between the clouds. The
   // front layers stay empty: a piece of the picture swaying in front of the

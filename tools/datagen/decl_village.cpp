@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "decl_util.h"
+#include "village/village.h"
 
 namespace velmora::datagen {
 
@@ -812,153 +813,6 @@ void PaintGate(cairo_t* cr, int, int w, int h, int state) {
   }
 }
 
-void PaintVillageBack(cairo_t* cr, int, int w, int h, bool snow, uint32_t seed) {
-  // Ground and landmarks; the sky stays transparent (drawn by the game).
-  DrawLandscape(cr, w, h, snow ? Island::Snow : Island::Desert, seed, false);
-  // A cliff with a waterfall around x 498-520 (the waterfall effects sit there), desert only.
-  if (!snow) {
-    double wx = 759 + 498 - 259;  // the waterfall's x in the picture
-    // The cliff it falls from: a broad ochre bluff with a flat top that runs
-    // down into the hills on both sides, strata, a notch the stream cuts, and
-    // green along the rim.
-    auto bluff = [&](cairo_t* c) {
-      cairo_move_to(c, wx - 540, 600);
-      cairo_curve_to(c, wx - 420, 470, wx - 330, 320, wx - 250, 250);
-      cairo_curve_to(c, wx - 220, 215, wx - 170, 196, wx - 110, 192);
-      cairo_line_to(c, wx - 30, 186);
-      cairo_curve_to(c, wx - 18, 196, wx + 18, 196, wx + 30, 184);
-      cairo_line_to(c, wx + 120, 190);
-      cairo_curve_to(c, wx + 190, 196, wx + 240, 230, wx + 270, 280);
-      cairo_curve_to(c, wx + 310, 350, wx + 380, 460, wx + 500, 600);
-      cairo_close_path(c);
-    };
-    bluff(cr);
-    ShadedFill(cr, pal::kCliff, wx - 420, 184, 800, 356, 0);
-    cairo_save(cr);
-    bluff(cr);
-    cairo_clip(cr);
-    // Strata bands and vertical cracks, darker away from the light.
-    for (int k = 0; k < 6; ++k) {
-      double y = 230 + k * 42;
-      cairo_move_to(cr, wx - 430, y);
-      for (double x = wx - 430; x <= wx + 390; x += 20) cairo_line_to(cr, x, y + 5 * std::sin(x * 0.02 + k));
-      SetColor(cr, Darken(pal::kCliff, 0.3), 0.35);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
-    }
-    Rng crack(17);
-    for (int k = 0; k < 14; ++k) {
-      double x = wx + crack.Uniform(-380, 340), y = crack.Uniform(210, 440);
-      if (std::abs(x - wx) < 40) continue;
-      cairo_move_to(cr, x, y);
-      cairo_rel_line_to(cr, crack.Uniform(-4, 4), crack.Uniform(18, 40));
-      SetColor(cr, Darken(pal::kCliff, 0.4), 0.5);
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-    }
-    cairo_pattern_t* shade = cairo_pattern_create_linear(wx - 420, 0, wx + 380, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 0.95, 0.8, 0.18);
-    cairo_pattern_add_color_stop_rgba(shade, 0.45, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0.2, 0.08, 0.02, 0.3);
-    cairo_set_source(cr, shade);
-    cairo_paint(cr);
-    cairo_pattern_destroy(shade);
-    // The dark notch behind the falling water.
-    cairo_move_to(cr, wx - 30, 186);
-    cairo_curve_to(cr, wx - 36, 300, wx - 40, 420, wx - 44, 510);
-    cairo_line_to(cr, wx + 44, 510);
-    cairo_curve_to(cr, wx + 40, 420, wx + 36, 300, wx + 30, 184);
-    cairo_close_path(cr);
-    SetColor(cr, Darken(pal::kCliff, 0.45), 0.6);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    // Grass and shrubs along the rim.
-    Rng tuft(23);
-    for (double x = wx - 230; x < wx + 240; x += 16) {
-      if (std::abs(x - wx) < 36) continue;
-      double y = x < wx ? 192 + std::max(0.0, (wx - 110 - x)) * 0.25 : 188 + std::max(0.0, x - wx - 120) * 0.4;
-      Ellipse(cr, x, y, tuft.Uniform(7, 12), tuft.Uniform(4, 6));
-      ShadedFill(cr, Hex(0x5FA83A), x - 12, y - 6, 24, 12, 1.2);
-    }
-    // Sand heaped along the foot of the bluff, so it stands in the dunes.
-    cairo_move_to(cr, wx - 560, 600);
-    for (double x = wx - 560; x <= wx + 520; x += 10)
-      cairo_line_to(cr, x, 500 + 10 * std::sin(x * 0.011) + 6 * std::sin(x * 0.031));
-    cairo_line_to(cr, wx + 520, 600);
-    cairo_close_path(cr);
-    cairo_pattern_t* sand = cairo_pattern_create_linear(0, 480, 0, 600);
-    RGB s0 = Lighten(pal::kSand, 0.15), s1 = Darken(pal::kSand, 0.15);
-    cairo_pattern_add_color_stop_rgb(sand, 0, s0.r, s0.g, s0.b);
-    cairo_pattern_add_color_stop_rgb(sand, 1, s1.r, s1.g, s1.b);
-    cairo_set_source(cr, sand);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sand);
-    // Falling water with light streaks, and the pool at its foot.
-    cairo_move_to(cr, wx - 16, 196);
-    cairo_curve_to(cr, wx - 20, 300, wx - 22, 420, wx - 26, 505);
-    cairo_line_to(cr, wx + 26, 505);
-    cairo_curve_to(cr, wx + 22, 420, wx + 20, 300, wx + 16, 196);
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(wx - 20, 0, wx + 20, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.78, 0.82, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.4, 0.75, 0.95, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.7, 0.78, 0.95);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 1.5);
-    for (double dx = -12; dx <= 12; dx += 6) {
-      cairo_move_to(cr, wx + dx * 0.8, 205);
-      cairo_line_to(cr, wx + dx * 1.6, 495);
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-    cairo_stroke(cr);
-    Ellipse(cr, wx, 510, 70, 16);
-    ShadedFill(cr, pal::kSea, wx - 70, 494, 140, 32, 2);
-    Ellipse(cr, wx, 506, 34, 7);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-    cairo_fill(cr);
-  }
-}
-
-// The whole snow village ground, 2688 px wide; picture x = world x + 720.
-void PaintSnowVillage(cairo_t* cr, int h) {
-  const double w = 2688, ox = 720;
-  DrawLandscape(cr, w, h, Island::Snow, 51, false);
-  // The cave behind the gate (gate at world 290..460, 115..275).
-  double cx = ox + 375;
-  cairo_move_to(cr, cx - 150, 330);
-  cairo_curve_to(cr, cx - 130, 120, cx - 60, 60, cx, 60);
-  cairo_curve_to(cr, cx + 60, 60, cx + 130, 120, cx + 150, 330);
-  cairo_close_path(cr);
-  ShadedFill(cr, Hex(0xB8D4E8), cx - 150, 60, 300, 270, 0);
-  cairo_move_to(cr, cx - 70, 290);
-  cairo_curve_to(cr, cx - 70, 180, cx - 40, 150, cx, 150);
-  cairo_curve_to(cr, cx + 40, 150, cx + 70, 180, cx + 70, 290);
-  cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 150, 0, 290);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.16, 0.3);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.32, 0.5);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  // The frozen stream under the bridge (bridge at world 733..1033, 307..437).
-  double bx = ox + 883;
-  cairo_move_to(cr, bx - 120, h);
-  cairo_curve_to(cr, bx - 90, 470, bx - 70, 420, bx - 40, 390);
-  cairo_line_to(cr, bx + 50, 390);
-  cairo_curve_to(cr, bx + 80, 420, bx + 100, 470, bx + 130, h);
-  cairo_close_path(cr);
-  ShadedFill(cr, pal::kIce, bx - 120, 390, 250, h - 390, 0);
-  cairo_set_line_width(cr, 2);
-  for (int k = 0; k < 4; ++k) {
-    cairo_move_to(cr, bx - 60 + k * 30, 420 + k * 20);
-    cairo_rel_line_to(cr, 30, 12);
-  }
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-  cairo_stroke(cr);
-}
-
 }  // namespace
 
 Painter HutPainter(int kind, bool snow) { return BuildingPainter(Building(kind), snow); }
@@ -968,13 +822,18 @@ void DeclareVillage(Manifest& m) {
   const std::string V = "Village", V2 = "Village2";
   const std::string d = "data/img/villages/desert/", s = "data/img/villages/snow/", g = "data/img/gui/village/";
 
-  m.Image("IMAGE_VILLAGE_BACK", V, d + "back.jpg", 1600, 600).Handle(759, 0).Masked()
-      .Paint([](cairo_t* cr, int f, int w, int h) { PaintVillageBack(cr, f, w, h, false, 41); });
-  // The snow village is one landscape cut into three pictures (world x -720 .. 1968).
+  // The ground pictures, painted in village coordinates; the desert covers
+  // village x -500 .. 1200 (the construction scroll of the eastern sites
+  // shows up to x + 541), the snow -720 .. 1968 in three pictures.
+  m.Image("IMAGE_VILLAGE_BACK", V, d + "back.jpg", 1700, 600).Handle(759, 0).Masked()
+      .Paint([](cairo_t* cr, int, int, int) {
+        cairo_translate(cr, 759 - 259, 0);
+        village::PaintDesertBackdrop(cr);
+      });
   auto snow_part = [](double left) {
-    return [left](cairo_t* cr, int, int, int h) {
-      cairo_translate(cr, -left, 0);
-      PaintSnowVillage(cr, h);
+    return [left](cairo_t* cr, int, int, int) {
+      cairo_translate(cr, -left + 720, 0);
+      village::PaintSnowBackdrop(cr);
     };
   };
   m.Image("IMAGE_SNOW_BACK_LEFT", V2, s + "back_left.jpg", 1152, 600).Handle(911, 0).Masked().Paint(snow_part(0));

@@ -2,6 +2,7 @@
 // datagen --contact-sheet OUT.png      draws every picture with its identifier
 // datagen --contact-sheets DIR         one sheet per group, README.md, loading mock
 // datagen --sound-sheet DIR           every sound and track measured, spectrograms
+// datagen --village-sheets DIR        every site in every state, both villages whole
 // datagen --colour-check [OUT.png]   block marks in colour-blind views
 // datagen --res-xml                    prints res.xml
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "manifest.h"
 #include "audio/sound_sheet.h"
 #include "media.h"
+#include "village/village.h"
 
 using namespace velmora::datagen;
 
@@ -30,6 +32,7 @@ static const char kUsage[] =
     "       datagen --sound-sheet DIR               every sound and track measured, with spectrograms\n"
     "       datagen --measure FILE...               loudness, peak and spectrum of WAV and Ogg files\n"
     "       datagen --loading-mock OUT.png          the loading screen as the game lays it out\n"
+    "       datagen --village-sheets DIR            every village site in every state, both villages whole\n"
     "       datagen --colour-check [OUT.png]        check the block marks in colour-blind views\n"
     "       datagen --res-xml                       print the resource list\n"
     "       datagen --help                          this text\n";
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
     } else if (a == "--sound-sheet" && i + 1 < argc) {
       std::string dir = argv[++i];
       return WriteSoundSheet(dir, jobs) ? 0 : 1;
+    } else if (a == "--village-sheets" && i + 1 < argc) {
+      Manifest m = BuildManifest();
+      return village::WriteVillageSheets(m, argv[++i]) ? 0 : 1;
     } else if (a == "--colour-check") {
       return ColourCheck(i + 1 < argc ? argv[i + 1] : "");
     } else if (a == "--res-xml") {

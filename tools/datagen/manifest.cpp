@@ -11,6 +11,7 @@
 #include "art.h"
 #include "levels/campaign.h"
 #include "media.h"
+#include "village/village.h"
 
 namespace velmora::datagen {
 
@@ -145,6 +146,7 @@ Manifest BuildManifest() {
   DeclareInterface(m);
   DeclareGame(m);
   DeclareVillage(m);
+  village::DeclareSites(m);
   DeclareMenus(m);
   DeclareCredits(m);
   DeclareComics(m);

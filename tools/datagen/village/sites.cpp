@@ -1,0 +1,175 @@
+// The files of both villages: upgrades.xml, the node files, every site
+// picture with its companions and the walkability pictures.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "art.h"
+#include "manifest.h"
+#include "village/village.h"
+
+namespace velmora::datagen::village {
+
+namespace {
+
+std::string Path(const Village& v, const Site& s, const char* suffix) { return v.dir + s.name + suffix + ".png"; }
+
+const char* Suffix(Layer l) {
+  switch (l) {
+    case Layer::Main: return "";
+    case Layer::Shadow: return "_shadow";
+    case Layer::Over: return "_over";
+    case Layer::Light: return "_light";
+    case Layer::Light2: return "_light2";
+    case Layer::Banner: return "_banner";
+  }
+  return "";
+}
+
+const Site* FindSite(const Village& v, const std::string& name) {
+  for (const auto& s : v.sites)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string UpgradesXml(const Village& v) {
+  std::string x = "<upgrades>\n";
+  int id = 1;
+  for (const auto& s : v.sites) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "<upgrade path=\"%s\" x=\"%d\" y=\"%d\" cx=\"%d\" cy=\"%d\" px=\"%d\" py=\"%d\" type=\"%s\" "
+                  "name=\"%s\" level=\"%d\" id=\"%d\" parent=\"%s\" connected=\"%d\" cost=\"%d\" happiness=\"0\"/>\n",
+                  Path(v, s, "").c_str(), s.x, s.y, s.cx, s.cy, s.px, s.py, KindName(s.kind), s.name.c_str(),
+                  s.level, id++, s.parent.c_str(), s.connected, s.cost);
+    x += buf;
+  }
+  x += "</upgrades>\n";
+  return x;
+}
+
+std::string NodesFile(const Graph& g) {
+  std::string b = "nodes\r\n";
+  b += char(uint8_t(g.nodes.size()));
+  auto i32 = [&](int32_t v) {
+    for (int k = 0; k < 4; ++k) b += char(uint8_t(uint32_t(v) >> (8 * k)));
+  };
+  for (const auto& n : g.nodes) {
+    i32(n.x);
+    i32(n.y);
+    i32(n.radius);
+    uint32_t f;
+    std::memcpy(&f, &n.cost, 4);
+    i32(int32_t(f));
+    b += n.owner + "\r\n";
+  }
+  // Each link from both ends, in node order, then the terminator.
+  std::vector<std::vector<int>> nb(g.nodes.size() + 1);
+  for (auto [a, c] : g.links) {
+    nb[a].push_back(c);
+    nb[c].push_back(a);
+  }
+  for (size_t a = 1; a < nb.size(); ++a)
+    for (int c : nb[a]) {
+      b += char(uint8_t(a));
+      b += char(uint8_t(c));
+    }
+  b += "\xff\xff";
+  return b;
+}
+
+bool CheckVillage(const Village& v) {
+  bool ok = true;
+  const char* which = v.snow ? "snow" : "desert";
+  auto fail = [&](const std::string& what) {
+    std::fprintf(stderr, "datagen: %s village: %s\n", which, what.c_str());
+    ok = false;
+  };
+  const auto& nodes = v.graph.nodes;
+  if (nodes.empty() || nodes.size() > 254) fail("node count " + std::to_string(nodes.size()));
+  std::vector<std::vector<int>> nb(nodes.size() + 1);
+  for (auto [a, c] : v.graph.links) {
+    nb[a].push_back(c);
+    nb[c].push_back(a);
+    double d = std::hypot(nodes[a - 1].x - nodes[c - 1].x, nodes[a - 1].y - nodes[c - 1].y);
+    if (d > 110) fail("link " + std::to_string(a) + "-" + std::to_string(c) + " is " + std::to_string(int(d)) + " px");
+  }
+  for (int id : v.camp)
+    if (id > int(nodes.size()) || !nodes[id - 1].owner.empty()) fail("camp node " + std::to_string(id));
+  // The plain nodes are one piece.
+  std::vector<int> seen(nodes.size() + 1, 0);
+  std::vector<int> stack = {1};
+  seen[1] = 1;
+  while (!stack.empty()) {
+    int a = stack.back();
+    stack.pop_back();
+    for (int c : nb[a])
+      if (!seen[c] && nodes[c - 1].owner.empty()) seen[c] = 1, stack.push_back(c);
+  }
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].owner.empty() && !seen[i + 1])
+      fail("plain node " + std::to_string(i + 1) + " at " + std::to_string(nodes[i].x) + "," +
+           std::to_string(nodes[i].y) + " is cut off");
+  for (auto p : v.anchors) {
+    bool near = false;
+    for (const auto& n : nodes) near = near || std::hypot(n.x - p.x, n.y - p.y) <= 20;
+    if (!near) fail("no node near the story point " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+  }
+  for (const auto& s : v.sites) {
+    if (!s.parent.empty() && !FindSite(v, s.parent)) fail("site " + s.name + ": no parent " + s.parent);
+    bool enter = s.kind == Kind::Hut || s.kind == Kind::Hut2 || s.kind == Kind::Hut3 || s.kind == Kind::Tavern ||
+                 s.kind == Kind::Market || s.kind == Kind::School || s.kind == Kind::Telescope ||
+                 s.kind == Kind::Tower;
+    if (!enter) continue;
+    bool door = false;
+    for (const auto& n : nodes) door = door || n.owner == s.name + "_door";
+    if (!door) fail("site " + s.name + " has no door");
+  }
+  return ok;
+}
+
+void PaintWalkability(cairo_t* cr, const Village& v) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_translate(cr, v.walk_offset, 0);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  const auto& n = v.graph.nodes;
+  cairo_set_line_width(cr, 30);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (auto [a, c] : v.graph.links) {
+    cairo_move_to(cr, n[a - 1].x, n[a - 1].y);
+    cairo_line_to(cr, n[c - 1].x, n[c - 1].y);
+  }
+  cairo_stroke(cr);
+  for (const auto& x : n) {
+    cairo_arc(cr, x.x, x.y, 25, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+}
+
+void DeclareSites(Manifest& m) {
+  for (const Village* v : {&Desert(), &Snow()}) {
+    if (!CheckVillage(*v)) std::fprintf(stderr, "datagen: the village layout has faults (above)\n");
+    m.File(v->dir + "upgrades.xml", UpgradesXml(*v));
+    m.File(v->dir + v->graph_file, NodesFile(v->graph));
+    m.Loose(v->dir + "walkability.jpg", v->walk_w, v->walk_h).Jpeg(90).Paint([v](cairo_t* cr, int, int, int) {
+      PaintWalkability(cr, *v);
+    });
+    for (const auto& s : v->sites)
+      for (Layer l : {Layer::Main, Layer::Shadow, Layer::Over, Layer::Light, Layer::Light2, Layer::Banner}) {
+        if (!HasLayer(s, v->snow, l)) continue;
+        bool snow = v->snow;
+        m.Loose(Path(*v, s, Suffix(l)), s.w, s.h).Paint([&s, snow, l](cairo_t* cr, int, int, int) {
+          PaintSite(cr, s, snow, l);
+        });
+      }
+  }
+}
+
+}  // namespace velmora::datagen::village
