@@ -202,9 +202,14 @@ static bool WritePic(const Pic& p, const std::string& root) {
 }
 
 bool GenerateArt(const Manifest& m, const std::string& root, int jobs) {
-  // Sanity: unique identifiers and lower-case paths.
+  // Sanity: no faults found while declaring, unique identifiers and
+  // lower-case paths.
   std::set<std::string> seen;
   bool ok = true;
+  for (const auto& f : m.faults) {
+    std::fprintf(stderr, "datagen: %s\n", f.c_str());
+    ok = false;
+  }
   for (const auto& r : m.Records()) {
     std::string key = r.id;
     std::transform(key.begin(), key.end(), key.begin(), ::toupper);

@@ -71,6 +71,7 @@ class Manifest {
   std::vector<EffectDef> effects;
   std::vector<DataFile> files;
   std::vector<ResEntry> media;  // fonts, sounds and music of the media side
+  std::vector<std::string> faults;  // data faults found while declaring; generation fails on any
 
   const Pic* FindPic(const std::string& id) const;
   // Every record of res.xml in file order.

@@ -48,13 +48,13 @@ void WornPaths(cairo_t* cr, const Village& v, RGB col, double alpha) {
     cairo_line_to(cr, n[b - 1].x, n[b - 1].y + 6);
   }
   SetColor(cr, col);
-  cairo_set_line_width(cr, 16);
+  cairo_set_line_width(cr, 13);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
   for (const auto& x : n)
     if (x.owner.empty()) {
-      cairo_arc(cr, x.x, x.y + 6, 11, 0, 2 * M_PI);
+      cairo_arc(cr, x.x, x.y + 6, 9, 0, 2 * M_PI);
       cairo_fill(cr);
     }
   cairo_pop_group_to_source(cr);
@@ -334,7 +334,7 @@ void DesertPlateau(cairo_t* cr, const Ground& g, const Village& v) {
   cairo_set_source(cr, sh);
   cairo_fill(cr);
   cairo_pattern_destroy(sh);
-  WornPaths(cr, v, Hex(0xC89B5E), 0.42);
+  WornPaths(cr, v, Hex(0xD2AA70), 0.22);
   // The portal's round of flat stones (the standing stones are drawn by the game).
   Ellipse(cr, 572, 530, 66, 24);
   Fill(cr, Hex(0xB8925C), 0.5);
@@ -410,7 +410,7 @@ void SnowGroundPaint(cairo_t* cr, const Ground& g, const Village& v) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
-  WornPaths(cr, v, Hex(0xB4C8DE), 0.5);
+  WornPaths(cr, v, Hex(0xC2D4E8), 0.3);
   // The tower's knoll.
   Ellipse(cr, 115, 150, 90, 26);
   Fill(cr, Hex(0xD2E2F0), 0.6);

@@ -329,7 +329,9 @@ void AddSiteNodes(Builder& b) {
       else door_anchor[s.parent] = id;
       prev = id;
     }
-    b.Link(prev, b.Nearest(s.road.back(), plain));
+    Pt end = s.road.back();
+    int to = b.Nearest(end, [&](const Node& n) { return plain(n) && b.ClearLine(end, {double(n.x), double(n.y)}); });
+    b.Link(prev, to ? to : b.Nearest(end, plain));
   }
   for (const auto& s : b.sites) {
     if (!Enterable(s.kind)) continue;
@@ -495,7 +497,7 @@ Village MakeSnow() {
                {250, 350}, {285, 355}, {320, 350}};
   std::vector<Pt> keep;
   for (auto& [k, p] : fixed) keep.push_back(p);
-  std::vector<Pt> lat = {{572, 590}, {688, 592}, {376, 588}, {806, 268}, {884, 270}, {962, 268}, {1030, 320}, {1130, 334}, {1215, 330}, {1222, 440}, {1180, 560}};
+  std::vector<Pt> lat = {{262, 234}, {572, 590}, {688, 592}, {376, 588}, {806, 268}, {884, 270}, {962, 268}, {1030, 320}, {1130, 334}, {1215, 330}, {1222, 440}, {1180, 560}, {1018, 552}, {1112, 566}};
   for (Pt p : lat) keep.push_back(p);
   for (Pt p : Lattice(gr, s, keep, -540, 1650, 160, 590, 86, 11)) lat.push_back(p);
   Builder b = BuildPlain(gr, s, fixed, lat, 104);

@@ -677,7 +677,7 @@ void SnowHome(Ctx& c, int level) {
   if (level == 1) {
     if (c.Main()) {
       // The dome of snow blocks.
-      double cx = dx + 6, rx = 48, ry = 62;
+      double cx = dx + 8, rx = 52, ry = 70;
       auto dome = [&] {
         cairo_move_to(cr, cx - rx, base);
         cairo_curve_to(cr, cx - rx, base - ry * 1.3, cx + rx, base - ry * 1.3, cx + rx, base);
@@ -729,12 +729,14 @@ void SnowHome(Ctx& c, int level) {
       Fill(cr, pal::kBlock[0]);
     }
     if (c.Over()) {
-      RoundRect(cr, dx + 26, base - 2, 30, 6, 3);
-      ShadedFill(cr, kShutterRed, dx + 26, base - 2, 30, 6, 1.2);
-      cairo_move_to(cr, dx + 24, base + 6);
-      cairo_curve_to(cr, dx + 34, base + 8, dx + 54, base + 8, dx + 60, base);
-      Stroke(cr, Hex(0x5A5E66), 1.8);
+      // A lantern on a snowy post and a little pile of snow blocks.
+      for (int k = 0; k < 3; ++k) {
+        double bx = dx + 40 + (k % 2) * 11, by = base + 2 - (k / 2) * 8;
+        RoundRect(cr, bx - 6 + (k == 2) * 5, by - 7, 12, 8, 2.5);
+        ShadedFill(cr, pal::kSnow, bx - 6, by - 7, 12, 8, 1.2);
+      }
     }
+    Lantern(c, dx - 30, base - 30, base + 4, true);
     return;
   }
   if (level == 2) {
@@ -1217,7 +1219,8 @@ void Tower(Ctx& c) {
   Lantern(c, dx - 20, base - 40, base + 6, false);
 }
 
-// Roads: a trodden track; pavings lay flagstones along the same track.
+// Roads: a trodden track with soft edges; pavings lay flagstones along the
+// same track.
 void RoadPainter(Ctx& c, bool paved) {
   if (!c.Main()) return;
   cairo_t* cr = c.cr;
@@ -1231,49 +1234,75 @@ void RoadPainter(Ctx& c, bool paved) {
                      a.y + (b.y - a.y) * 0.8, b.x, b.y);
     }
   };
-  RGB dirt = c.snow ? Hex(0xC8D8EA) : Hex(0xD2AC72), edge = c.snow ? Hex(0xA9BFD6) : Hex(0xB88F58);
-  track();
-  Stroke(cr, edge, 24, 0.55);
-  track();
-  Stroke(cr, dirt, 18, 0.95);
-  if (!paved) {
-    // Footprints or pebbles along the track.
-    for (size_t i = 1; i < t.size(); ++i)
-      for (double k = 0.15; k < 1; k += 0.3) {
-        double x = t[i - 1].x + (t[i].x - t[i - 1].x) * k + c.rng.Uniform(-5, 5);
-        double y = t[i - 1].y + (t[i].y - t[i - 1].y) * k + c.rng.Uniform(-3, 3);
-        Ellipse(cr, x, y, c.snow ? 2.5 : 2.2, c.snow ? 1.6 : 1.5);
-        Fill(cr, c.snow ? Hex(0x9FB5CC) : Hex(0xA07A4A), 0.8);
-      }
-    for (size_t i = 1; i < t.size(); ++i)
-      for (int side : {-1, 1}) {
-        double ex = (t[i - 1].x + t[i].x) / 2, ey = (t[i - 1].y + t[i].y) / 2;
-        double nx = -(t[i].y - t[i - 1].y), ny = t[i].x - t[i - 1].x, nl = std::hypot(nx, ny);
-        Ellipse(cr, ex + side * nx / nl * 12, ey + side * ny / nl * 12, 3, 2);
-        ShadedFill(cr, c.snow ? Hex(0xB8C4D0) : Hex(0xB8A48A), ex - 3, ey - 2, 6, 4, 0.8);
-      }
-    return;
-  }
-  // Flagstones laid along the track, with a kerb.
-  track();
-  Stroke(cr, Hex(0x8A7A64), 22, 1);
+  // Points along the track with their direction.
+  struct Step {
+    double x, y, ux, uy;
+  };
+  std::vector<Step> steps;
   for (size_t i = 1; i < t.size(); ++i) {
     Pt a = t[i - 1], b = t[i];
-    double len = std::hypot(b.x - a.x, b.y - a.y);
-    double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
-    int n = std::max(1, int(len / 9));
-    for (int k = 0; k <= n; ++k) {
-      double px = a.x + ux * len * k / n, py = a.y + uy * len * k / n;
-      for (int side : {-1, 1}) {
-        double sx = px - uy * side * 4.5, sy = py + ux * side * 4.5;
-        cairo_save(cr);
-        cairo_translate(cr, sx, sy);
-        cairo_rotate(cr, std::atan2(uy, ux));
-        RoundRect(cr, -4.2, -4, 8.4, 8, 2);
-        ShadedFill(cr, Mix(Hex(0xD8C8A8), Hex(0xC0AE90), c.rng.Uniform(0, 1)), -4, -4, 8, 8, 0.8);
-        cairo_restore(cr);
+    double len = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+    for (double d = (i == 1 ? 0 : 0); d < len; d += 3) steps.push_back({a.x + ux * d, a.y + uy * d, ux, uy});
+  }
+  // The bed: feathered edges (soft sand or packed snow), a little wider on paving.
+  RGB bed = c.snow ? Hex(0xC6D6E8) : (paved ? Hex(0xCDAA72) : Hex(0xD7B37A));
+  const double width = paved ? 26 : 22;
+  for (int k = 0; k < 5; ++k) {
+    track();
+    Stroke(cr, bed, width + 10 - k * 3, 0.12 + k * 0.1);
+  }
+  if (!paved) {
+    // Ruts, footprints and pebbles along the edges.
+    for (int side : {-1, 1}) {
+      cairo_new_path(cr);
+      bool first = true;
+      for (const auto& st : steps) {
+        double x = st.x - st.uy * side * 5, y = st.y + st.ux * side * 5;
+        if (first) cairo_move_to(cr, x, y), first = false;
+        else cairo_line_to(cr, x, y);
       }
+      Stroke(cr, c.snow ? Hex(0xA9BFD6) : Hex(0xB88F58), 1.6, 0.55);
     }
+    for (size_t i = 0; i < steps.size(); i += 5) {
+      const auto& st = steps[i];
+      double side = (i / 5) % 2 ? 1 : -1;
+      double x = st.x - st.uy * side * 2.5, y = st.y + st.ux * side * 2.5;
+      Ellipse(cr, x, y, c.snow ? 2.2 : 1.8, c.snow ? 1.4 : 1.2);
+      Fill(cr, c.snow ? Hex(0x9FB5CC) : Hex(0xA07A4A), 0.7);
+    }
+    for (size_t i = 2; i < steps.size(); i += 4) {
+      const auto& st = steps[i];
+      double side = c.rng.Uniform(0, 1) < 0.5 ? -1 : 1, off = c.rng.Uniform(11, 14);
+      double x = st.x - st.uy * side * off, y = st.y + st.ux * side * off;
+      Ellipse(cr, x, y, c.rng.Uniform(2, 3.4), c.rng.Uniform(1.4, 2.2));
+      ShadedFill(cr, c.snow ? Hex(0xB8C4D0) : Hex(0xC4AE8E), x - 3, y - 2, 6, 4, 0.7);
+    }
+    return;
+  }
+  // Flagstones in staggered rows across the track, each a rounded, slightly
+  // irregular slab lit from the upper left, with sand showing in the joints.
+  double along = 0;
+  int row = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    along += 3;
+    if (along < 8.5 && i != 0) continue;
+    along = 0;
+    const auto& st = steps[i];
+    double ang = std::atan2(st.uy, st.ux);
+    for (int col = -1; col <= 1; ++col) {
+      double off = col * 8.2 + (row % 2) * 4.1 - 2;
+      if (std::fabs(off) > 11) continue;
+      double x = st.x - st.uy * off, y = st.y + st.ux * off;
+      double sw = c.rng.Uniform(7, 8.6), sh = c.rng.Uniform(6.4, 7.6);
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, ang + c.rng.Uniform(-0.12, 0.12));
+      RoundRect(cr, -sw / 2, -sh / 2, sw, sh, 2.2);
+      RGB stone = Mix(Hex(0xE2D2B2), Hex(0xBFAE92), c.rng.Uniform(0, 1));
+      ShadedFill(cr, stone, -sw / 2, -sh / 2, sw, sh, 0.9);
+      cairo_restore(cr);
+    }
+    ++row;
   }
 }
 

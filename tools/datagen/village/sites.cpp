@@ -10,6 +10,7 @@
 
 #include "art.h"
 #include "manifest.h"
+#include "village/ground.h"
 #include "village/village.h"
 
 namespace velmora::datagen::village {
@@ -84,13 +85,10 @@ std::string NodesFile(const Graph& g) {
   return b;
 }
 
-bool CheckVillage(const Village& v) {
-  bool ok = true;
-  const char* which = v.snow ? "snow" : "desert";
-  auto fail = [&](const std::string& what) {
-    std::fprintf(stderr, "datagen: %s village: %s\n", which, what.c_str());
-    ok = false;
-  };
+std::vector<std::string> CheckVillage(const Village& v) {
+  std::vector<std::string> faults;
+  const std::string which = v.snow ? "snow" : "desert";
+  auto fail = [&](const std::string& what) { faults.push_back(which + " village: " + what); };
   const auto& nodes = v.graph.nodes;
   if (nodes.empty() || nodes.size() > 254) fail("node count " + std::to_string(nodes.size()));
   std::vector<std::vector<int>> nb(nodes.size() + 1);
@@ -131,7 +129,10 @@ bool CheckVillage(const Village& v) {
     for (const auto& n : nodes) door = door || n.owner == s.name + "_door";
     if (!door) fail("site " + s.name + " has no door");
   }
-  return ok;
+  for (const auto& n : nodes)
+    if (n.owner.empty() && !(v.snow ? SnowGround() : DesertGround()).Open(n.x, n.y))
+      fail("plain node at " + std::to_string(n.x) + "," + std::to_string(n.y) + " is not on open ground");
+  return faults;
 }
 
 void PaintWalkability(cairo_t* cr, const Village& v) {
@@ -155,7 +156,7 @@ void PaintWalkability(cairo_t* cr, const Village& v) {
 
 void DeclareSites(Manifest& m) {
   for (const Village* v : {&Desert(), &Snow()}) {
-    if (!CheckVillage(*v)) std::fprintf(stderr, "datagen: the village layout has faults (above)\n");
+    for (auto& f : CheckVillage(*v)) m.faults.push_back(f);
     m.File(v->dir + "upgrades.xml", UpgradesXml(*v));
     m.File(v->dir + v->graph_file, NodesFile(v->graph));
     m.Loose(v->dir + "walkability.jpg", v->walk_w, v->walk_h).Jpeg(90).Paint([v](cairo_t* cr, int, int, int) {

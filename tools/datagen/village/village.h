@@ -69,9 +69,9 @@ const Village& Snow();
 std::string UpgradesXml(const Village& v);
 // The node file bytes.
 std::string NodesFile(const Graph& g);
-// Checks the village for the rules the game and the story rely on; prints
-// every fault on stderr and returns false when there is one.
-bool CheckVillage(const Village& v);
+// Checks the village for the rules the game and the story rely on; returns
+// every fault found (empty when sound).
+std::vector<std::string> CheckVillage(const Village& v);
 
 // Painting.
 enum class Layer { Main, Shadow, Over, Light, Light2, Banner };
