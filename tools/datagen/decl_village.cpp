@@ -13,122 +13,24 @@ namespace {
 
 enum class Building { Hut, Hut2, Hut3, Tavern, Road2, Center, Bridge, Telescope, Market, School };
 
-void DrawHutBody(cairo_t* cr, double x, double y, double w, double h, bool snow, RGB wall) {
-  if (snow) {
-    // Igloo or timber cabin.
-    cairo_move_to(cr, x, y + h);
-    cairo_curve_to(cr, x, y - h * 0.2, x + w, y - h * 0.2, x + w, y + h);
-    cairo_close_path(cr);
-    ShadedFill(cr, pal::kSnow, x, y, w, h, 2.5);
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, pal::kIce);
-    for (double t = 0.35; t < 1; t += 0.25) {
-      cairo_move_to(cr, x + w * 0.08, y + h * t);
-      cairo_line_to(cr, x + w * 0.92, y + h * t);
-    }
-    cairo_stroke(cr);
-  } else {
-    RoundRect(cr, x, y + h * 0.3, w, h * 0.7, 8);
-    ShadedFill(cr, wall, x, y + h * 0.3, w, h * 0.7, 2.5);
-    // Canvas roof.
-    cairo_move_to(cr, x - w * 0.08, y + h * 0.38);
-    cairo_curve_to(cr, x + w * 0.2, y - h * 0.05, x + w * 0.8, y - h * 0.05, x + w * 1.08, y + h * 0.38);
-    cairo_close_path(cr);
-    ShadedFill(cr, Hex(0xE8D7A8), x, y, w, h * 0.4, 2.5);
-    for (double t = 0.2; t < 0.9; t += 0.2) {
-      cairo_move_to(cr, x + w * t, y + h * 0.08);
-      cairo_line_to(cr, x + w * (t - 0.05), y + h * 0.36);
-    }
-    SetColor(cr, Hex(0xC27A4A), 0.7);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-  }
-  // Door.
-  RoundRect(cr, x + w * 0.4, y + h * 0.6, w * 0.2, h * 0.4, w * 0.08);
-  ShadedFill(cr, pal::kWoodDark, x + w * 0.4, y + h * 0.6, w * 0.2, h * 0.4, 1.5);
-}
-
+// The building pictures of the dialog and the menu scenes are the village's
+// own buildings.
 Painter BuildingPainter(Building b, bool snow) {
-  return [b, snow](cairo_t* cr, int, int w, int h) {
-    RGB wall = snow ? Hex(0x9A6B42) : Hex(0xD9A066);
-    SoftShadow(cr, w, h, [&](cairo_t* c) {
-      Ellipse(c, w / 2.0, h * 0.9, w * 0.42, h * 0.07);
-      cairo_set_source_rgb(c, 0, 0, 0);
-      cairo_fill(c);
-    }, 3, 0, 5, 0.35);
-    switch (b) {
-      case Building::Hut: DrawHutBody(cr, w * 0.22, h * 0.42, w * 0.56, h * 0.48, snow, wall); break;
-      case Building::Hut2:
-        DrawHutBody(cr, w * 0.08, h * 0.5, w * 0.4, h * 0.4, snow, wall);
-        DrawHutBody(cr, w * 0.42, h * 0.38, w * 0.5, h * 0.52, snow, wall);
-        break;
-      case Building::Hut3:
-        DrawHutBody(cr, w * 0.15, h * 0.22, w * 0.7, h * 0.68, snow, wall);
-        RoundRect(cr, w * 0.3, h * 0.5, w * 0.12, h * 0.1, 3);
-        RoundRect(cr, w * 0.58, h * 0.5, w * 0.12, h * 0.1, 3);
-        ShadedFill(cr, Hex(0xFFE08A), w * 0.3, h * 0.5, w * 0.4, h * 0.1, 1.5);
-        break;
-      case Building::Tavern: {
-        DrawHutBody(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.6, snow, snow ? Hex(0x8A5A30) : Hex(0xC98A4B));
-        // Sign with a mug.
-        RoundRect(cr, w * 0.66, h * 0.2, w * 0.26, h * 0.2, 5);
-        ShadedFill(cr, pal::kWoodLight, w * 0.66, h * 0.2, w * 0.26, h * 0.2, 2);
-        RoundRect(cr, w * 0.73, h * 0.24, w * 0.1, h * 0.12, 2);
-        ShadedFill(cr, pal::kGold, w * 0.73, h * 0.24, w * 0.1, h * 0.12, 1.2);
-        break;
-      }
-      case Building::Road2:
-        for (int i = 0; i < 4; ++i) {
-          RoundRect(cr, w * 0.1 + i * w * 0.2, h * 0.6 + (i % 2) * 6, w * 0.18, h * 0.16, 6);
-          ShadedFill(cr, snow ? Hex(0xB8C8D8) : Hex(0xD8B88A), 0, h * 0.6, w, h * 0.2, 2);
-        }
-        break;
-      case Building::Center: {
-        Ellipse(cr, w / 2.0, h * 0.72, w * 0.4, h * 0.16);
-        ShadedFill(cr, snow ? Hex(0xC8D8E8) : Hex(0xE0C090), w * 0.1, h * 0.56, w * 0.8, h * 0.32, 2.5);
-        RoundRect(cr, w * 0.44, h * 0.3, w * 0.12, h * 0.42, 5);
-        ShadedFill(cr, pal::kSteel, w * 0.44, h * 0.3, w * 0.12, h * 0.42, 2);
-        Ellipse(cr, w / 2.0, h * 0.28, w * 0.12, h * 0.07);
-        ShadedFill(cr, pal::kSea, w * 0.38, h * 0.21, w * 0.24, h * 0.14, 2);
-        break;
-      }
-      case Building::Bridge:
-        cairo_move_to(cr, w * 0.05, h * 0.72);
-        cairo_curve_to(cr, w * 0.3, h * 0.42, w * 0.7, h * 0.42, w * 0.95, h * 0.72);
-        cairo_line_to(cr, w * 0.95, h * 0.82);
-        cairo_curve_to(cr, w * 0.7, h * 0.52, w * 0.3, h * 0.52, w * 0.05, h * 0.82);
-        cairo_close_path(cr);
-        ShadedFill(cr, pal::kWoodLight, 0, h * 0.4, w, h * 0.45, 2.5);
-        break;
-      case Building::Telescope:
-        RoundRect(cr, w * 0.32, h * 0.35, w * 0.36, h * 0.55, 6);
-        ShadedFill(cr, wall, w * 0.32, h * 0.35, w * 0.36, h * 0.55, 2.5);
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.5, h * 0.3);
-        cairo_rotate(cr, -0.5);
-        RoundRect(cr, -w * 0.05, -h * 0.05, w * 0.42, h * 0.1, 4);
-        ShadedFill(cr, pal::kGold, -w * 0.05, -h * 0.05, w * 0.42, h * 0.1, 2);
-        cairo_restore(cr);
-        break;
-      case Building::Market:
-        RoundRect(cr, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 6);
-        ShadedFill(cr, pal::kWoodLight, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 2.5);
-        for (int i = 0; i < 5; ++i) {
-          cairo_rectangle(cr, w * 0.1 + i * w * 0.16, h * 0.3, w * 0.16, h * 0.16);
-          ShadedFill(cr, i % 2 ? pal::kCream : pal::kBlock[0], w * 0.1, h * 0.3, w * 0.8, h * 0.16, 1.5);
-        }
-        for (int i = 0; i < 3; ++i) {
-          Ellipse(cr, w * (0.32 + i * 0.18), h * 0.52, w * 0.06, w * 0.06);
-          ShadedFillRound(cr, pal::kBlock[i * 2 + 1], w * (0.32 + i * 0.18), h * 0.52, w * 0.06, 1.2);
-        }
-        break;
-      case Building::School:
-        DrawHutBody(cr, w * 0.15, h * 0.3, w * 0.7, h * 0.6, snow, snow ? Hex(0x8A5A30) : Hex(0xE2B07A));
-        Ellipse(cr, w / 2.0, h * 0.2, w * 0.06, h * 0.06);
-        ShadedFillRound(cr, pal::kGold, w / 2.0, h * 0.2, w * 0.06, 1.5);
-        break;
-    }
-  };
+  using village::Kind;
+  Kind k = Kind::Hut;
+  switch (b) {
+    case Building::Hut: k = Kind::Hut; break;
+    case Building::Hut2: k = Kind::Hut2; break;
+    case Building::Hut3: k = Kind::Hut3; break;
+    case Building::Tavern: k = Kind::Tavern; break;
+    case Building::Road2: k = Kind::Road2; break;
+    case Building::Center: k = Kind::Center; break;
+    case Building::Bridge: k = Kind::Bridge; break;
+    case Building::Telescope: k = Kind::Telescope; break;
+    case Building::Market: k = Kind::Market; break;
+    case Building::School: k = Kind::School; break;
+  }
+  return [k, snow](cairo_t* cr, int, int w, int h) { village::PaintIcon(cr, k, snow, w, h); };
 }
 
 // Emotion icon strips: frames 0-4 pop in, frame 5 rests.
@@ -839,7 +741,7 @@ void DeclareVillage(Manifest& m) {
   m.Image("IMAGE_SNOW_BACK_LEFT", V2, s + "back_left.jpg", 1152, 600).Handle(911, 0).Masked().Paint(snow_part(0));
   m.Image("IMAGE_SNOW_BACK_MIDDLE", V2, s + "back_middle.jpg", 1024, 600).Handle(417, 0).Masked().Paint(snow_part(1152));
   m.Image("IMAGE_SNOW_BACK_RIGHT", V2, s + "back_right.jpg", 512, 600).Handle(277, 0).Masked().Paint(snow_part(2176));
-  m.Image("IMAGE_SNOW_BRIDGE", V2, s + "bridge.png", 300, 130).Paint(BuildingPainter(Building::Bridge, true));
+  m.Image("IMAGE_SNOW_BRIDGE", V2, s + "bridge.png", 300, 130).Paint([](cairo_t* cr, int, int w, int h) { village::PaintSnowBridge(cr, w, h); });
   for (int i = 1; i <= 3; ++i)
     m.Image("IMAGE_PORTAL_STONE_0" + std::to_string(i), V, d + "portal_stone_0" + std::to_string(i) + ".png", 110, 110)
         .Paint([i](cairo_t* cr, int, int w, int h) {

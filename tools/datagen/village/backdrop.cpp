@@ -598,3 +598,98 @@ void PaintSnowBackdrop(cairo_t* cr) {
 }
 
 }  // namespace velmora::datagen::village
+
+namespace velmora::datagen::village {
+
+// The foreground bridge over the stream (300 x 130 at village (733, 307)):
+// a snowy timber arch on stone abutments at both banks, open underneath so
+// the stream shows through; it passes in front of walkers beneath it.
+void PaintSnowBridge(cairo_t* cr, int w, int h) {
+  const double l = 40, r = w - 40, top = 52, rise = 26;
+  auto deck = [&](double t) { return top + rise - rise * std::sin(t * M_PI); };
+  // Abutments of rounded stones at both ends.
+  for (double ax : {l - 18, r - 22}) {
+    cairo_move_to(cr, ax, deck(ax < w / 2 ? 0 : 1) + 4);
+    cairo_line_to(cr, ax + 40, deck(ax < w / 2 ? 0.1 : 0.9) + 8);
+    cairo_line_to(cr, ax + 44, h - 8);
+    cairo_line_to(cr, ax - 4, h - 6);
+    cairo_close_path(cr);
+    ShadedFill(cr, Hex(0x8E9AAE), ax - 4, top, 48, h - top, 2);
+    Rng rng{uint32_t(ax)};
+    for (double y = top + 40; y < h - 12; y += 11)
+      for (double x = ax + 2; x < ax + 38; x += 13) {
+        RoundRect(cr, x + rng.Uniform(-1, 1), y, 11, 9, 3.5);
+        ShadedFill(cr, Mix(Hex(0x9CA6B2), Hex(0xB8C0CA), rng.Uniform(0, 1)), x, y, 11, 9, 0.8);
+      }
+    Ellipse(cr, ax + 20, h - 8, 30, 6);
+    Fill(cr, pal::kSnow);
+  }
+  // The arched deck: a thick beam with planks, lit from above.
+  cairo_move_to(cr, l - 20, deck(0) + 2);
+  for (double t = 0; t <= 1.0001; t += 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t));
+  cairo_line_to(cr, r + 20, deck(1) + 2);
+  cairo_line_to(cr, r + 20, deck(1) + 18);
+  for (double t = 1; t >= -0.0001; t -= 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t) + 16);
+  cairo_line_to(cr, l - 20, deck(0) + 18);
+  cairo_close_path(cr);
+  ShadedFill(cr, Hex(0x8A5A30), l - 20, top, r - l + 40, rise + 20, 2);
+  for (double t = 0.03; t < 1; t += 0.045) {
+    double x = l + (r - l) * t;
+    cairo_move_to(cr, x, deck(t) + 3);
+    cairo_line_to(cr, x, deck(t) + 15);
+  }
+  SetColor(cr, Hex(0x5E3B1A), 0.6);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // The arch beam underneath.
+  cairo_move_to(cr, l, deck(0) + 16);
+  for (double t = 0; t <= 1.0001; t += 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t) + 22 + 10 * std::sin(t * M_PI) * 0);
+  SetColor(cr, Hex(0x6E4326));
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  // Icicles under the deck.
+  Rng ice(7);
+  for (double t = 0.12; t < 0.9; t += 0.06) {
+    double x = l + (r - l) * t, y = deck(t) + 22, len = ice.Uniform(5, 13);
+    cairo_move_to(cr, x - 2, y);
+    cairo_line_to(cr, x, y + len);
+    cairo_line_to(cr, x + 2, y);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xDDF2FF), 0.95);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x8DBAD8));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+  }
+  // Railing: posts with snow caps and two rails.
+  for (double t = 0; t <= 1.0001; t += 0.125) {
+    double x = l + (r - l) * t, y = deck(t);
+    RoundRect(cr, x - 3, y - 26, 6, 28, 2);
+    ShadedFill(cr, Hex(0x9A6540), x - 3, y - 26, 6, 28, 1.2);
+    Ellipse(cr, x, y - 27, 4.5, 2.8);
+    SetColor(cr, pal::kSnow);
+    cairo_fill(cr);
+  }
+  for (double k : {10.0, 22.0}) {
+    cairo_move_to(cr, l, deck(0) - k);
+    for (double t = 0; t <= 1.0001; t += 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t) - k);
+    SetColor(cr, Hex(0x7A4E2C));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  // Snow along the top rail and on the deck's edge.
+  cairo_move_to(cr, l, deck(0) - 24);
+  for (double t = 0; t <= 1.0001; t += 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t) - 24);
+  SetColor(cr, pal::kSnow);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_move_to(cr, l - 18, deck(0));
+  for (double t = 0; t <= 1.0001; t += 0.05) cairo_line_to(cr, l + (r - l) * t, deck(t) - 1);
+  cairo_line_to(cr, r + 18, deck(1));
+  SetColor(cr, pal::kSnow);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+}
+
+}  // namespace velmora::datagen::village

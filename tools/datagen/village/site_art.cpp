@@ -48,6 +48,7 @@ struct Ctx {
   std::vector<Win> wins;
   std::vector<Spot> lamps;  // front light pools (light2)
   std::vector<Spot> glows;  // accents (banner)
+  bool icon = false;        // a picture for the build dialog: no ground under it
 
   bool Main() const { return layer == Layer::Main; }
   bool Over() const { return layer == Layer::Over; }
@@ -70,7 +71,7 @@ void Stroke(cairo_t* cr, RGB c, double width, double a = 1) {
 
 // A soft contact shadow under the building and a patch of trodden ground.
 void GroundPatch(Ctx& c, double cx, double cy, double rx, double ry) {
-  if (!c.Main()) return;
+  if (!c.Main() || c.icon) return;
   cairo_t* cr = c.cr;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -87,7 +88,7 @@ void GroundPatch(Ctx& c, double cx, double cy, double rx, double ry) {
 }
 
 void ContactShadow(Ctx& c, double cx, double cy, double rx, double ry) {
-  if (!c.Main()) return;
+  if (!c.Main() || c.icon) return;
   cairo_t* cr = c.cr;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -1134,7 +1135,7 @@ void Telescope(Ctx& c) {
     // A round stone tower with a dome; the brass tube leans out of its slot.
     StoneWall(c, dx - 40, base - 96, 84, 96);
     cairo_save(cr);
-    cairo_translate(cr, dx + 8, base - 124);
+    cairo_translate(cr, dx + 8, base - 112);
     cairo_rotate(cr, -0.55);
     RoundRect(cr, -6, -9, 70, 18, 7);
     ShadedFill(cr, pal::kGold, -6, -9, 70, 18, 1.8);
@@ -1161,7 +1162,7 @@ void Telescope(Ctx& c) {
   Window(c, dx - 28, base - 76, 12, 16, 1, Hex(0x4A4E58));
   Window(c, dx + 20, base - 76, 12, 16, 1, Hex(0x4A4E58));
   Door(c, dx - 10, base - 38, 20, 38, true, Hex(0x8A5530));
-  c.glows.push_back({dx + 8 + 64 * std::cos(-0.55), base - 124 + 64 * std::sin(-0.55), 10, Hex(0xBFE8FF), 0.55});
+  c.glows.push_back({dx + 8 + 64 * std::cos(-0.55), base - 112 + 64 * std::sin(-0.55), 10, Hex(0xBFE8FF), 0.55});
   Lantern(c, dx + 22, base - 44, base + 6, false);
 }
 
@@ -1471,6 +1472,48 @@ void PaintShadow(cairo_t* cr, const Site& s, bool snow) {
 }
 
 }  // namespace
+
+void PaintIcon(cairo_t* cr, Kind k, bool snow, int w, int h) {
+  // A stand-in site of that class with its door in the middle of a picture
+  // of the usual size, drawn (building and front parts) and fitted into w x h.
+  Site s;
+  s.kind = k;
+  s.name = std::string("icon_") + KindName(k);
+  s.seed = HashText(s.name) ^ (snow ? 0x5A5A : 0);
+  static const std::map<Kind, std::pair<int, int>> sizes = {
+      {Kind::Hut, {124, 112}},    {Kind::Hut2, {136, 128}},   {Kind::Hut3, {148, 146}},  {Kind::Tavern, {176, 150}},
+      {Kind::Center, {180, 130}}, {Kind::Market, {176, 140}}, {Kind::School, {160, 150}}, {Kind::Telescope, {150, 170}},
+      {Kind::Tower, {140, 180}},  {Kind::Bridge, {220, 110}}, {Kind::Road, {120, 60}},   {Kind::Road2, {120, 60}}};
+  auto [sw, sh] = sizes.at(k);
+  s.w = sw;
+  s.h = sh;
+  s.cx = sw / 2;
+  s.cy = sh / 2;
+  s.door = {sw * 0.46, sh - 6.0};
+  if (k == Kind::Hut2 || k == Kind::Hut3 || k == Kind::Tavern || k == Kind::School) {
+    s.px = k == Kind::Hut2 ? 96 : k == Kind::Hut3 ? 106 : k == Kind::Tavern ? 136 : 118;
+    s.py = k == Kind::Hut2 ? 16 : k == Kind::Hut3 ? 8 : k == Kind::Tavern ? 14 : 26;
+  }
+  if (k == Kind::Hut && snow) s.px = 86, s.py = 22;
+  if (k == Kind::Road || k == Kind::Road2) s.road = {{14, 44}, {60, 30}, {106, 18}};
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+  for (Layer l : {Layer::Main, Layer::Over}) {
+    cairo_t* c2 = cairo_create(surf);
+    Ctx c{c2, l, snow, double(sw), double(sh), s, Rng(s.seed), {}, {}, {}};
+    c.icon = true;
+    Draw(c);
+    cairo_destroy(c2);
+  }
+  double k2 = std::min((w - 8.0) / sw, (h - 8.0) / sh);
+  cairo_save(cr);
+  cairo_translate(cr, (w - sw * k2) / 2, (h - sh * k2) / 2);
+  cairo_scale(cr, k2, k2);
+  cairo_set_source_surface(cr, surf, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surf);
+}
 
 bool HasLayer(const Site& s, bool snow, Layer l) {
   if (l == Layer::Main) return true;

@@ -79,12 +79,16 @@ enum class Layer { Main, Shadow, Over, Light, Light2, Banner };
 bool HasLayer(const Site& s, bool snow, Layer l);
 // Paints one layer of a site's picture at the origin (w x h of the site).
 void PaintSite(cairo_t* cr, const Site& s, bool snow, Layer l);
+// A picture of a class for the build dialog and the menus (w x h, clean alpha).
+void PaintIcon(cairo_t* cr, Kind k, bool snow, int w, int h);
 // The walkability picture.
 void PaintWalkability(cairo_t* cr, const Village& v);
 
 // The ground pictures, painted in village coordinates (the sky left clear).
 void PaintDesertBackdrop(cairo_t* cr);
 void PaintSnowBackdrop(cairo_t* cr);
+// The snow village's foreground bridge (IMAGE_SNOW_BRIDGE).
+void PaintSnowBridge(cairo_t* cr, int w, int h);
 
 // Declares every site picture, the walkability pictures, both upgrade lists
 // and both node files.
