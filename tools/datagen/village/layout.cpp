@@ -79,7 +79,8 @@ Site Building(const std::string& name, Kind k, const std::string& parent, int le
   s.cx = sh.w / 2 - 4;
   s.cy = sh.h / 2 + 6;
   s.door = {double(bx), double(by + 4)};
-  s.seed = HashText(name) ^ (snow ? 0x5A5A : 0);
+  // One family's colours through the whole chain (hut1, hut1_l2, hut1_l3).
+  s.seed = HashText(name.substr(0, name.find("_l"))) ^ (snow ? 0x5A5A : 0);
   return s;
 }
 

@@ -583,7 +583,10 @@ void DesertHome(Ctx& c, int level) {
   const double base = h - 10, dx = c.s.door.x - c.s.x;  // the door's middle
   GroundPatch(c, dx + 4, base, w * 0.46, 12);
   ContactShadow(c, dx + 2, base - 2, w * 0.4, 8);
-  RGB stripe = (c.s.seed % 2) ? kStripeRed : kStripeTeal;
+  // Each family paints its canvas and shutters in its own colours.
+  const RGB stripes[4] = {kStripeRed, kStripeTeal, Hex(0x3E6FC0), Hex(0xD99A1E)};
+  const RGB shutters[3] = {shutter, Hex(0x4E9A5A), Hex(0xB8483A)};
+  RGB stripe = stripes[c.s.seed % 4], shutter = shutters[(c.s.seed / 4) % 3];
   if (level == 1) {
     if (c.Main()) {
       ClayDome(c, dx, base, 42, 56);
@@ -612,7 +615,7 @@ void DesertHome(Ctx& c, int level) {
       Pole(c, dx - 20, base - 38, base);
       Pole(c, dx + 20, base - 38, base);
     }
-    Window(c, dx + 26, base - 44, 12, 14, 1, Darken(kClay, 0.35), kShutterBlue);
+    Window(c, dx + 26, base - 44, 12, 14, 1, Darken(kClay, 0.35), shutter);
     Window(c, dx - 48, base - 32, 9, 10, 2, Darken(kClay, 0.35));
     Door(c, dx - 9, base - 32, 18, 32, true);
     if (c.Main()) Pot(c, dx - 28, base + 1, 12, kPot, true);
@@ -654,9 +657,9 @@ void DesertHome(Ctx& c, int level) {
       Stroke(cr, kLeaf, 3);
     }
   }
-  Window(c, dx - 14, base - 104, 11, 15, 1, Darken(kClay, 0.35), kShutterBlue);
-  Window(c, dx + 10, base - 104, 11, 15, 1, Darken(kClay, 0.35), kShutterBlue);
-  Window(c, dx + 30, base - 46, 12, 14, 1, Darken(kClay, 0.35), kShutterBlue);
+  Window(c, dx - 14, base - 104, 11, 15, 1, Darken(kClay, 0.35), shutter);
+  Window(c, dx + 10, base - 104, 11, 15, 1, Darken(kClay, 0.35), shutter);
+  Window(c, dx + 30, base - 46, 12, 14, 1, Darken(kClay, 0.35), shutter);
   Window(c, dx - 34, base - 44, 10, 12, 2, Darken(kClay, 0.35));
   Door(c, dx - 10, base - 36, 20, 36, true);
   Lantern(c, dx + 16, base - 38, base + 6, false);
