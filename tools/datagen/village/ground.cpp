@@ -72,7 +72,8 @@ bool Ground::Open(double x, double y) const {
     if (x < ShoreX(y) || x > 1090) return false;
     if (InEllipse(x, y, 572, 504, 50, 40)) return false;  // the portal's ring of stones
   } else {
-    if (x < -560 || x > 1660) return false;
+    // West of -350 the snow is out of the walkability picture (x + 374 < 24).
+    if (x < -350 || x > 1660) return false;
     if (x > 300 && x < 468 && y < 276) return false;                 // rock face, cave and gate
     if (x > 452 && x < 566 && y < 266) return false;                 // the waterfall's cliff
     if (InEllipse(x, y, 500, 284, 52, 18)) return false;            // its pool

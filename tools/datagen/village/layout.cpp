@@ -13,6 +13,7 @@
 #include "art.h"
 #include "village/ground.h"
 #include "village/village.h"
+#include "village/village_layout.h"
 
 namespace velmora::datagen::village {
 
@@ -367,9 +368,11 @@ std::vector<Pt> Ring(Pt c, double rx, double ry, int n, double start_deg) {
 Village MakeDesert() {
   Village v;
   v.snow = false;
-  v.dir = "data/img/villages/desert/";
-  v.graph_file = "nodes1.dat";
-  v.walk_offset = 0;
+  v.dir = std::string(kDesertFiles.folder) + "/";
+  v.upgrades_path = std::string(kDesertFiles.upgrades);
+  v.nodes_path = std::string(kDesertFiles.nodes);
+  v.walkability_path = std::string(kDesertFiles.walkability);
+  v.walk_offset = kDesertFiles.walkabilityOffsetX;
   v.walk_w = 1100;
   const bool S = false;
   auto& s = v.sites;
@@ -408,8 +411,8 @@ Village MakeDesert() {
 
   // Camp ring around the fire (470, 390); the story's fixed points.
   const Ground& gr = DesertGround();
-  std::vector<Pt> ring = Ring({470, 390}, 64, 52, 9, 0);
-  v.camp = {20, 21, 22, 23, 24, 25, 33, 37, 38};
+  std::vector<Pt> ring = Ring({kDesertCampFire.x, kDesertCampFire.y}, 64, 52, int(kDesertCampNodes.size()), 0);
+  v.camp.assign(kDesertCampNodes.begin(), kDesertCampNodes.end());
   std::map<int, Pt> fixed;
   for (size_t i = 0; i < ring.size(); ++i) fixed[v.camp[i]] = ring[i];
   const std::vector<Pt> story = {{262, 124}, {248, 146}, {400, 300}, {445, 555}, {470, 530}, {70, 380},
@@ -417,8 +420,7 @@ Village MakeDesert() {
   fixed[1] = story[0];  // the cave mouth
   int next_story = 2;
   for (size_t i = 1; i < story.size(); ++i) fixed[next_story++] = story[i];
-  v.anchors = {{255, 125}, {425, 365}, {450, 350}, {275, 126}, {245, 140}, {445, 555}, {468, 535},
-               {255, 116}, {60, 380}, {80, 380}, {-80, 170}, {-100, 170}, {400, 300}};
+  for (const auto& a : kDesertAnchors) v.anchors.push_back({a.x, a.y});
   std::vector<Pt> keep;
   for (auto& [id, p] : fixed) keep.push_back(p);
   // Streets through the narrow gaps between the buildings, then the lattice.
@@ -450,9 +452,11 @@ Village MakeDesert() {
 Village MakeSnow() {
   Village v;
   v.snow = true;
-  v.dir = "data/img/villages/snow/";
-  v.graph_file = "nodes2.dat";
-  v.walk_offset = 374;
+  v.dir = std::string(kSnowFiles.folder) + "/";
+  v.upgrades_path = std::string(kSnowFiles.upgrades);
+  v.nodes_path = std::string(kSnowFiles.nodes);
+  v.walkability_path = std::string(kSnowFiles.walkability);
+  v.walk_offset = kSnowFiles.walkabilityOffsetX;
   v.walk_w = 2100;
   const bool S = true;
   auto& s = v.sites;
@@ -482,8 +486,8 @@ Village MakeSnow() {
   for (auto& x : s) SetChimney(x, S);
 
   const Ground& gr = SnowGround();
-  std::vector<Pt> ring = Ring({509, 373}, 72, 54, 6, 30);
-  v.camp = {5, 30, 57, 58, 59, 60};
+  std::vector<Pt> ring = Ring({kSnowCampFire.x, kSnowCampFire.y}, 72, 54, int(kSnowCampNodes.size()), 30);
+  v.camp.assign(kSnowCampNodes.begin(), kSnowCampNodes.end());
   std::map<int, Pt> fixed;
   for (size_t i = 0; i < ring.size(); ++i) fixed[v.camp[i]] = ring[i];
   fixed[1] = {290, 190};  // the cave mouth
@@ -494,11 +498,10 @@ Village MakeSnow() {
     if (id == 5) ++id;
     fixed[id++] = p;
   }
-  v.anchors = {{290, 190}, {115, 148}, {-100, 250}, {-70, 250}, {60, 140}, {80, 140}, {-270, 330},
-               {250, 350}, {285, 355}, {320, 350}};
+  for (const auto& a : kSnowAnchors) v.anchors.push_back({a.x, a.y});
   std::vector<Pt> keep;
   for (auto& [k, p] : fixed) keep.push_back(p);
-  std::vector<Pt> lat = {{262, 234}, {572, 590}, {688, 592}, {376, 588}, {806, 268}, {884, 270}, {962, 268}, {1030, 320}, {1130, 334}, {1215, 330}, {1222, 440}, {1180, 560}, {1018, 552}, {1112, 566}};
+  std::vector<Pt> lat = {{262, 234}, {-250, 584}, {-140, 566}, {-110, 470}, {-330, 460}, {572, 590}, {688, 592}, {376, 588}, {806, 268}, {884, 270}, {962, 268}, {1030, 320}, {1130, 334}, {1215, 330}, {1222, 440}, {1180, 560}, {1018, 552}, {1112, 566}};
   for (Pt p : lat) keep.push_back(p);
   for (Pt p : Lattice(gr, s, keep, -540, 1650, 160, 590, 86, 11)) lat.push_back(p);
   Builder b = BuildPlain(gr, s, fixed, lat, 104);

@@ -585,7 +585,7 @@ void DesertHome(Ctx& c, int level) {
   ContactShadow(c, dx + 2, base - 2, w * 0.4, 8);
   // Each family paints its canvas and shutters in its own colours.
   const RGB stripes[4] = {kStripeRed, kStripeTeal, Hex(0x3E6FC0), Hex(0xD99A1E)};
-  const RGB shutters[3] = {shutter, Hex(0x4E9A5A), Hex(0xB8483A)};
+  const RGB shutters[3] = {kShutterBlue, Hex(0x4E9A5A), Hex(0xB8483A)};
   RGB stripe = stripes[c.s.seed % 4], shutter = shutters[(c.s.seed / 4) % 3];
   if (level == 1) {
     if (c.Main()) {

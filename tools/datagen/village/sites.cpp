@@ -11,6 +11,8 @@
 #include "art.h"
 #include "manifest.h"
 #include "village/ground.h"
+#include "village/upgrade_file.h"
+#include "village/walk_graph.h"
 #include "village/village.h"
 
 namespace velmora::datagen::village {
@@ -40,49 +42,36 @@ const Site* FindSite(const Village& v, const std::string& name) {
 }  // namespace
 
 std::string UpgradesXml(const Village& v) {
-  std::string x = "<upgrades>\n";
+  std::vector<TUpgradeDesc> list;
   int id = 1;
   for (const auto& s : v.sites) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "<upgrade path=\"%s\" x=\"%d\" y=\"%d\" cx=\"%d\" cy=\"%d\" px=\"%d\" py=\"%d\" type=\"%s\" "
-                  "name=\"%s\" level=\"%d\" id=\"%d\" parent=\"%s\" connected=\"%d\" cost=\"%d\" happiness=\"0\"/>\n",
-                  Path(v, s, "").c_str(), s.x, s.y, s.cx, s.cy, s.px, s.py, KindName(s.kind), s.name.c_str(),
-                  s.level, id++, s.parent.c_str(), s.connected, s.cost);
-    x += buf;
+    TUpgradeDesc d;
+    d.path = Path(v, s, "");
+    d.x = float(s.x);
+    d.y = float(s.y);
+    d.cx = s.cx;
+    d.cy = s.cy;
+    d.px = s.px;
+    d.py = s.py;
+    d.type = KindName(s.kind);
+    d.name = s.name;
+    d.level = s.level;
+    d.id = id++;
+    d.parent = s.parent;
+    d.connected = s.connected;
+    d.cost = s.cost;
+    list.push_back(d);
   }
-  x += "</upgrades>\n";
-  return x;
+  return WriteUpgradesFile(list);
 }
 
-std::string NodesFile(const Graph& g) {
-  std::string b = "nodes\r\n";
-  b += char(uint8_t(g.nodes.size()));
-  auto i32 = [&](int32_t v) {
-    for (int k = 0; k < 4; ++k) b += char(uint8_t(uint32_t(v) >> (8 * k)));
-  };
-  for (const auto& n : g.nodes) {
-    i32(n.x);
-    i32(n.y);
-    i32(n.radius);
-    uint32_t f;
-    std::memcpy(&f, &n.cost, 4);
-    i32(int32_t(f));
-    b += n.owner + "\r\n";
-  }
-  // Each link from both ends, in node order, then the terminator.
-  std::vector<std::vector<int>> nb(g.nodes.size() + 1);
-  for (auto [a, c] : g.links) {
-    nb[a].push_back(c);
-    nb[c].push_back(a);
-  }
-  for (size_t a = 1; a < nb.size(); ++a)
-    for (int c : nb[a]) {
-      b += char(uint8_t(a));
-      b += char(uint8_t(c));
-    }
-  b += "\xff\xff";
-  return b;
+std::string NodesFile(const Graph& g, std::string* error) {
+  TWalkGraph w;
+  for (const auto& n : g.nodes) w.Create(float(n.x), float(n.y), n.radius, int(n.cost), n.owner);
+  for (auto [a, b] : g.links) w.CreateConnection(a, b);
+  std::vector<uint8_t> bytes;
+  if (!w.Save(bytes, error)) return {};
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> CheckVillage(const Village& v) {
@@ -157,9 +146,12 @@ void PaintWalkability(cairo_t* cr, const Village& v) {
 void DeclareSites(Manifest& m) {
   for (const Village* v : {&Desert(), &Snow()}) {
     for (auto& f : CheckVillage(*v)) m.faults.push_back(f);
-    m.File(v->dir + "upgrades.xml", UpgradesXml(*v));
-    m.File(v->dir + v->graph_file, NodesFile(v->graph));
-    m.Loose(v->dir + "walkability.jpg", v->walk_w, v->walk_h).Jpeg(90).Paint([v](cairo_t* cr, int, int, int) {
+    m.File(v->upgrades_path, UpgradesXml(*v));
+    std::string error;
+    std::string nodes = NodesFile(v->graph, &error);
+    if (nodes.empty()) m.faults.push_back(v->nodes_path + ": " + error);
+    m.File(v->nodes_path, nodes);
+    m.Loose(v->walkability_path, v->walk_w, v->walk_h).Jpeg(90).Paint([v](cairo_t* cr, int, int, int) {
       PaintWalkability(cr, *v);
     });
     for (const auto& s : v->sites)

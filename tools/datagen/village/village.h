@@ -53,7 +53,7 @@ struct Graph {
 struct Village {
   bool snow = false;
   std::string dir;         // "data/img/villages/desert/"
-  std::string graph_file;  // "nodes1.dat"
+  std::string upgrades_path, nodes_path, walkability_path;
   std::vector<Site> sites;
   Graph graph;
   int walk_offset = 0;     // walkability picture x = village x + walk_offset
@@ -67,8 +67,9 @@ const Village& Snow();
 
 // upgrades.xml in the exact line grammar the game reads.
 std::string UpgradesXml(const Village& v);
-// The node file bytes.
-std::string NodesFile(const Graph& g);
+// The node file bytes, written by the game's own writer ("" and `error` when
+// the graph cannot be stored).
+std::string NodesFile(const Graph& g, std::string* error);
 // Checks the village for the rules the game and the story rely on; returns
 // every fault found (empty when sound).
 std::vector<std::string> CheckVillage(const Village& v);
