@@ -654,7 +654,7 @@ void TBlock::BonusApply() {
     }
     case CHEST_01:
     case CHEST_02: {
-      if (G_Player) G_Player->money += Money;
+      if (G_Player) G_Player->wallet.Earn(Money);
       if (G_Game) G_Game->LevelMoney += Money;
       if (CoinBurstUntil == 0) {
         AddStageEmitter("EFFECT_COINS", 120, 150);

@@ -220,7 +220,7 @@ void TGame::Start() {
   }
   // The money and score a retry of the stage goes back to.
   if (G_Player && Round <= 1) {
-    G_Player->old_money = G_Player->money;
+    G_Player->wallet.BeginStage();
     G_Player->old_scores = G_Player->scores;
   }
 
@@ -482,7 +482,7 @@ void TGame::LevelComplete() {
     G_Player->Data->Level = std::max(G_Player->Data->Level, next);
     G_Player->Data->Stage = TLevel::GetInfo(next, 0);
     G_Player->Data->Scores = G_Player->scores;
-    G_Player->Data->Money = G_Player->money;
+    G_Player->Data->Money = G_Player->wallet.Coins();
   }
   if (!CustomLevel && G_GameHooks.SaveProfile) G_GameHooks.SaveProfile();
   // A level played on its own (level select) goes back to the menus once won;
@@ -541,7 +541,7 @@ void TGame::Restart() {
   FadeAlpha = 1;
   Round = 1;
   if (G_Player) {
-    G_Player->money = G_Player->old_money;
+    G_Player->wallet.RestoreStageStart();
     G_Player->scores = G_Player->old_scores;
   }
   if (G_InGameInterface) G_InGameInterface->ResetCounters();
@@ -553,7 +553,7 @@ void TGame::Restart() {
 bool TGame::Skip() {
   if (!CanSkip()) return false;
   if (G_Player) {
-    for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) G_Player->money += it->Money;
+    for (auto it = G_Blocks.begin(); it.Valid(); it.Next()) G_Player->wallet.Earn(it->Money);
   }
   TFlyingChar::RemoveAll();
   TimedTexts.clear();
@@ -841,7 +841,7 @@ void TGame::SetHided(int h) {
     if (G_Mouse.custom == 0) G_Mouse.Hide();
     if (G_Player) {
       G_Player->scores = G_Player->old_scores;
-      G_Player->money = G_Player->old_money;
+      G_Player->wallet.RestoreStageStart();
     }
     if (G_InGameInterface) G_InGameInterface->ResetCounters();
     Combos = MaxCombo = 0;
@@ -860,10 +860,10 @@ void StartLevel(int level, int mode, bool custom) {
   if (G_Player) {
     if (G_Player->Data) {
       G_Player->scores = G_Player->Data->Scores;
-      G_Player->money = G_Player->Data->Money;
+      G_Player->wallet.Set(G_Player->Data->Money);
     }
     G_Player->old_scores = G_Player->scores;
-    G_Player->old_money = G_Player->money;
+    G_Player->wallet.BeginStage();
   }
   // The menus show the session screen first (ShowScreen); a run that starts
   // a level directly adds it here.

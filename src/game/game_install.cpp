@@ -62,7 +62,7 @@ void RegisterProbes() {
   RegisterProbeField("thermometer_percent",
                      [] { return G_Thermometer ? Num(G_Thermometer->percent) : std::string("null"); });
   RegisterProbeField("score", [] { return G_Player ? std::to_string(G_Player->scores) : std::string("null"); });
-  RegisterProbeField("money", [] { return G_Player ? std::to_string(G_Player->money) : std::string("null"); });
+  RegisterProbeField("money", [] { return G_Player ? std::to_string(G_Player->wallet.Coins()) : std::string("null"); });
   RegisterProbeField("red_line_state",
                      [] { return G_RedLine ? std::to_string(G_RedLine->state) : std::string("null"); });
 }

@@ -225,7 +225,7 @@ void TInGameInterface::SetBack(int level) {
 }
 
 void TInGameInterface::ResetCounters() {
-  int pts = G_Player ? G_Player->scores : 0, coins = G_Player ? G_Player->money : 0;
+  int pts = G_Player ? G_Player->scores : 0, coins = G_Player ? G_Player->wallet.Coins() : 0;
   if (Points) {
     Points->Ammount = float(pts);
     Points->TargetAmmount = pts;
@@ -263,7 +263,7 @@ void TInGameInterface::Update(float dt) {
   UpdateGears();
   if (G_Player) {
     if (Points) Points->SetTarget(G_Player->scores);
-    if (Money) Money->SetTarget(G_Player->money);
+    if (Money) Money->SetTarget(G_Player->wallet.Coins());
   }
   if (Points) Points->Update(dt);
   // The coins wait while a chest's coin burst flies.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "game/wallet.h"
+
 namespace velmora {
 
 class TBlock;
@@ -33,8 +35,8 @@ class TPlayer {
   int enable_hover = 0;
   int scores = 0;
   int old_scores = 0;
-  int money = 0;
-  int old_money = 0;
+  // The coins: one number for the level, the village and the save.
+  TWallet wallet;
   int Controlls = 1;  // 1 accelerating, 0 direct
   int AltMouseControl = 0;
   std::shared_ptr<TImage> Aim;

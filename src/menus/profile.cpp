@@ -173,7 +173,7 @@ void SetCurrent(const TProfileRef& p) {
 void HeaderToLive(const TGameData& d) {
   if (G_Player) {
     G_Player->scores = G_Player->old_scores = d.Scores;
-    G_Player->money = G_Player->old_money = d.Money;
+    G_Player->wallet.Set(d.Money);
   }
   if (G_Game) {
     G_Game->GameMode = d.GameMode;
@@ -383,7 +383,10 @@ void EraseGame(TGameData& data) {
   data.Island = 1;
   data.Skips = 3;
   if (G_ProfileVillageHooks.Erase) G_ProfileVillageHooks.Erase();
-  if (G_Player) G_Player->scores = G_Player->old_scores = G_Player->money = G_Player->old_money = 0;
+  if (G_Player) {
+    G_Player->scores = G_Player->old_scores = 0;
+    G_Player->wallet.Set(0);
+  }
   if (G_Game) {
     G_Game->Level = 1;
     G_Game->Stage = 1;
@@ -542,7 +545,7 @@ bool TProfile::Save() {
     }
     if (G_Player) {
       d.Scores = G_Player->scores;
-      d.Money = G_Player->money;
+      d.Money = G_Player->wallet.Coins();
     }
     if (G_ProfileVillageHooks.Island) d.Island = G_ProfileVillageHooks.Island();
     if (G_ProfileVillageHooks.DayPhase) d.DayTime = StoredDayTime(G_ProfileVillageHooks.DayPhase());

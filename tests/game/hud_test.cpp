@@ -37,10 +37,10 @@ TEST_F(Hud, ThermometerFillsTowardTheReleasedShare) {
 TEST_F(Hud, CountersRollUpToThePlayersValues) {
   G_InGameInterface->Load();
   G_Player->scores = 0;
-  G_Player->money = 0;
+  G_Player->wallet.Set(0);
   G_InGameInterface->ResetCounters();
   G_Player->scores = 1500;
-  G_Player->money = 40;
+  G_Player->wallet.Set(40);
   G_InGameInterface->Update(1);
   int first = G_InGameInterface->Points->Value();
   EXPECT_GT(first, 0);
@@ -59,13 +59,13 @@ TEST_F(Hud, CoinCounterWaitsForTheCoinBurst) {
   WriteLevelFile(FixtureLevel(1, {Block(1, 250), Block(1, 305), chest}));
   TLevel::CountLevels();
   G_InGameInterface->Load();
-  G_Player->money = 0;
+  G_Player->wallet.Set(0);
   Begin(1);
   ASSERT_TRUE(PlayStarts());
   Drop(1, 195, float(kRestY));
   ASSERT_TRUE(RunUntil([] { return TBlock::CoinBurstUntil != 0; }, 120));
   const int shown = G_InGameInterface->Money->Value();
-  EXPECT_EQ(G_Player->money, shown + 50);
+  EXPECT_EQ(G_Player->wallet.Coins(), shown + 50);
   int frames = 0;
   while (TBlock::CoinBurstUntil != 0 && frames < 600) {
     GameFrame();
@@ -75,7 +75,7 @@ TEST_F(Hud, CoinCounterWaitsForTheCoinBurst) {
     }
   }
   EXPECT_NEAR(frames * 1000.0 / 60, 1500, 20);
-  EXPECT_TRUE(RunUntil([] { return G_InGameInterface->Money->Value() == G_Player->money; }, 300));
+  EXPECT_TRUE(RunUntil([] { return G_InGameInterface->Money->Value() == G_Player->wallet.Coins(); }, 300));
 }
 
 TEST_F(Hud, RedLineSweepsOnceAndWarns) {

@@ -31,7 +31,7 @@ TEST_F(RulesTest, TwoOfAColourStayAndAThirdTakesTheBonusAlong) {
   Drop(1, 195, float(kRestY));
   Frames(60);
   EXPECT_EQ(G_Blocks.Count(), 0u);
-  EXPECT_EQ(G_Player->money, 50);
+  EXPECT_EQ(G_Player->wallet.Coins(), 50);
   EXPECT_EQ(G_Game->LevelMoney, 50);
   EXPECT_EQ(G_Player->scores, 30) << "the chest scores nothing";
 }

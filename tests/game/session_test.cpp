@@ -184,9 +184,9 @@ TEST_F(Session, LossLeadsToGameOverAndRetryRestoresTheMoney) {
   G_GameHooks.OnLevelLost = [&] { ++lost; };
   G_Player->Data->Money = 100;
   Begin(1);
-  EXPECT_EQ(G_Player->old_money, 100);
+  EXPECT_EQ(G_Player->wallet.StageStart(), 100);
   ASSERT_TRUE(PlayStarts());
-  G_Player->money = 150;  // coins earned in the level
+  G_Player->wallet.Earn(50);  // coins earned in the level
   ASSERT_TRUE(RunUntil([] { return G_Game->Over == 1; }));
   ASSERT_TRUE(RunUntil([&] { return lost > 0; }, 600));
   GameFrames(100);
@@ -194,7 +194,7 @@ TEST_F(Session, LossLeadsToGameOverAndRetryRestoresTheMoney) {
   // Retry: the stage starts again with the money of its start.
   G_Game->Clear();
   G_Game->Restart();
-  EXPECT_EQ(G_Player->money, 100);
+  EXPECT_EQ(G_Player->wallet.Coins(), 100);
   EXPECT_EQ(G_Game->Over, 0);
   EXPECT_EQ(G_Game->Round, 1);
   EXPECT_EQ(G_Game->Level, 1);

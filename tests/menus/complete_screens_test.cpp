@@ -72,7 +72,7 @@ TEST_F(GameCompleteTest, TheFinishedCampaignIsMarkedBeforeProgressStartsOver) {
   G_Game->Level = 67;
   G_Game->Stage = 36;
   G_Player->scores = 123456;
-  G_Player->money = 900;
+  G_Player->wallet.Set(900);
   ASSERT_TRUE(p->Save());
 
   auto g = ShowGameComplete();
@@ -91,7 +91,7 @@ TEST_F(GameCompleteTest, TheFinishedCampaignIsMarkedBeforeProgressStartsOver) {
   EXPECT_EQ(G_ScoreTable.ScoreOf(0, 0), 123456);
   EXPECT_EQ(p->data->GameCompleted, 1);
   EXPECT_EQ(G_Player->scores, 0);
-  EXPECT_EQ(G_Player->money, 0);
+  EXPECT_EQ(G_Player->wallet.Coins(), 0);
   EXPECT_EQ(G_Game->Level, 1);
   p->data->GameCompleted = 0;
   ASSERT_TRUE(p->LoadHeader());

@@ -222,7 +222,7 @@ TEST_F(ProfileFolderTest, OddFilesAreSkippedLoggedAndLeftUntouched) {
   EXPECT_EQ(TProfile::SearchByName("zed")->data->Level, 7);
   // No user.dat: the last listed is current.
   EXPECT_EQ(CurrentProfile()->name, "Zed");
-  EXPECT_EQ(G_Player->money, 50);
+  EXPECT_EQ(G_Player->wallet.Coins(), 50);
   for (auto& [path, snap] : before) {
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -252,7 +252,7 @@ TEST_F(ProfileFolderTest, StoredNameNeverBecomesAPath) {
   Put(dir + "/eve.dat", ProfileBytes("../../etc/x", 2, 2));
   TProfile::LoadProfiles();
   ASSERT_EQ(Names(), std::vector<std::string>{"eve"});
-  G_Player->money = 99;
+  G_Player->wallet.Set(99);
   ASSERT_TRUE(CurrentProfile()->Save());
   EXPECT_EQ(CurrentProfile()->path, dir + "/eve.dat");
   TProfileRecord back;
@@ -292,7 +292,7 @@ TEST_F(ProfileFolderTest, RemoveDeletesExactlyItsOwnFile) {
   TProfile::LoadProfiles();
   ASSERT_EQ(G_Profiles.size(), 3u);
   ASSERT_EQ(CurrentProfile()->name, "Dan");
-  G_Player->money = 444;  // Dan's live coins
+  G_Player->wallet.Set(444);  // Dan's live coins
   TProfileRef bob;
   for (auto& p : G_Profiles)
     if (p->path == dir + "/Bob.dat") bob = p;
@@ -302,13 +302,13 @@ TEST_F(ProfileFolderTest, RemoveDeletesExactlyItsOwnFile) {
   EXPECT_EQ(FileType(dir + "/bob.dat"), 1);
   // Not the current player: Dan stays, with his live game.
   EXPECT_EQ(CurrentProfile()->name, "Dan");
-  EXPECT_EQ(G_Player->money, 444);
+  EXPECT_EQ(G_Player->wallet.Coins(), 444);
   // Removing the current player selects the last one through SetUser: the
   // live game becomes that player's, never Dan's.
   CurrentProfile()->Remove();
   ASSERT_TRUE(CurrentProfile());
   EXPECT_EQ(CurrentProfile()->name, "bob");
-  EXPECT_EQ(G_Player->money, 3);
+  EXPECT_EQ(G_Player->wallet.Coins(), 3);
   EXPECT_EQ(Bytes(G_UserDataDir + "/user.dat"), (std::vector<uint8_t>{3, 'b', 'o', 'b'}));
   CurrentProfile()->Remove();
   EXPECT_FALSE(CurrentProfile());
@@ -320,7 +320,7 @@ TEST_F(ProfileFolderTest, SwitchingPlayersNeverCarriesLiveState) {
   Put(dir + "/Bob.dat", ProfileBytes("Bob", 2, 5));
   TProfile::LoadProfiles();
   TProfile::SearchByName("Amy")->SetUser();
-  G_Player->money = 900;
+  G_Player->wallet.Set(900);
   G_Game->Level = 9;
   TProfile::SearchByName("Bob")->SetUser();
   ASSERT_TRUE(CurrentProfile()->Save());
@@ -358,7 +358,7 @@ TEST_F(ProfileFolderTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   std::vector<uint8_t> before = Bytes(a->path);
   // The temporary file cannot be made (a folder is in its way).
   ASSERT_EQ(mkdir((a->path + ".tmp").c_str(), 0755), 0);
-  G_Player->money = 1234;
+  G_Player->wallet.Set(1234);
   EXPECT_FALSE(a->Save());
   EXPECT_EQ(Bytes(a->path), before);
   rmdir((a->path + ".tmp").c_str());
@@ -419,7 +419,7 @@ TEST_F(ProfileFolderTest, SavesSurviveSigkill) {
     if (pid == 0) {
       close(ready[0]);
       for (int k = 1;; ++k) {
-        G_Player->money = lastMoney + k;
+        G_Player->wallet.Set(lastMoney + k);
         a->Save();
         std::vector<uint8_t> o(15, 1);
         uint32_t v = lastOpt + uint32_t(k);
