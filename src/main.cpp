@@ -10,10 +10,10 @@
 #include "menus/complete_install.h"
 #include "menus/menus_install.h"
 #include "menus/startup.h"
-#include "menus/screens.h"
 #include "shell/app.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
+#include "shell/screens.h"
 #include "story/story_install.h"
 
 int main(int argc, char** argv) {

@@ -15,10 +15,10 @@
 #include "menus/level_record.h"
 #include "menus/options.h"
 #include "menus/profile.h"
-#include "menus/screens.h"
 #include "menus/scores.h"
 #include "shell/app.h"
 #include "shell/frame.h"
+#include "shell/screens.h"
 
 
 namespace velmora {

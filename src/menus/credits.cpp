@@ -5,12 +5,12 @@
 
 #include "gui/gui_common.h"
 #include "gui/gui_hooks.h"
-#include "menus/screens.h"
 #include "menus/complete_install.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/screens.h"
 #include "shell/sound.h"
 #include "shell/text_wrap.h"
 

@@ -9,9 +9,9 @@
 #include "menus/main_menu.h"
 #include "menus/menus_install.h"
 #include "menus/profile.h"
-#include "menus/screens.h"
 #include "platform/input.h"
 #include "shell/globals.h"
+#include "shell/screens.h"
 
 namespace velmora {
 

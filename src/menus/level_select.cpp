@@ -15,7 +15,6 @@
 #include "gui/gui_hooks.h"
 #include "gui/message_box.h"
 #include "menus/main_menu.h"
-#include "menus/screens.h"
 #include "menus/world_map.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
@@ -23,6 +22,7 @@
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/screens.h"
 #include "shell/sound.h"
 #include "shell/text_wrap.h"
 

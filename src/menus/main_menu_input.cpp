@@ -17,11 +17,11 @@
 #include "menus/level_select.h"
 #include "menus/menus_install.h"
 #include "menus/profile.h"
-#include "menus/screens.h"
 #include "platform/input.h"
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/screens.h"
 #include "shell/sound.h"
 
 namespace velmora {

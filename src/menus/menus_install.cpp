@@ -12,8 +12,8 @@
 #include "menus/options.h"
 #include "menus/profile.h"
 #include "menus/scores.h"
-#include "menus/screens.h"
 #include "menus/world_map.h"
+#include "shell/screens.h"
 
 namespace velmora {
 

@@ -18,7 +18,6 @@
 #include "game/player.h"
 #include "menus/options.h"
 #include "menus/profile.h"
-#include "menus/screens.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
 #include "platform/image.h"
@@ -29,6 +28,7 @@
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/screens.h"
 #include "shell/text_wrap.h"
 
 namespace velmora {

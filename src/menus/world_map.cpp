@@ -13,12 +13,11 @@
 #include "gui/gui_common.h"
 #include "gui/gui_faces.h"
 #include "gui/message_box.h"
-#include "menus/level_select.h"
 #include "menus/game_select.h"
+#include "menus/level_select.h"
 #include "menus/main_menu.h"
 #include "menus/menus_install.h"
 #include "menus/profile.h"
-#include "menus/screens.h"
 #include "platform/collision.h"
 #include "platform/graphics_state.h"
 #include "platform/input.h"
@@ -26,6 +25,7 @@
 #include "shell/frame.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "shell/screens.h"
 #include "shell/sound.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 // the way out.
 #include "complete_fixture.h"
 #include "menus/credits.h"
-#include "menus/screens.h"
+#include "shell/screens.h"
 
 using namespace velmora;
 

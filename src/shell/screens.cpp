@@ -1,4 +1,4 @@
-#include "menus/screens.h"
+#include "shell/screens.h"
 
 #include <map>
 
